@@ -1,0 +1,11 @@
+/* The support layer: what all the rest, and a plug-in, stands on. */
+#ifndef VERN_SUPPORT_H
+#define VERN_SUPPORT_H
+
+#include <vern/support/atoms.h>
+#include <vern/support/exceptions.h>
+#include <vern/support/geometry.h>
+#include <vern/support/memory.h>
+#include <vern/support/strings.h>
+
+#endif

@@ -1,0 +1,9 @@
+/* VERN32: all of the interface. */
+#ifndef VERN_VERN_H
+#define VERN_VERN_H
+
+#include <vern/errors.h>
+#include <vern/platform.h>
+#include <vern/support.h>
+
+#endif

@@ -1,0 +1,17 @@
+// Standard containers on the engine's heap. Others are made the same way: std::list<T, Allocator<T>>.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/memory/owned.h"
+
+namespace vern {
+
+template <class T>
+using Vector = std::vector<T, Allocator<T>>;
+
+using String = std::basic_string<char, std::char_traits<char>, Allocator<char>>;
+
+}  // namespace vern
