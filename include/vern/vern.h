@@ -3,6 +3,7 @@
 #define VERN_VERN_H
 
 #include <vern/errors.h>
+#include <vern/fonts.h>
 #include <vern/platform.h>
 #include <vern/support.h>
 
