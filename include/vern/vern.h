@@ -4,6 +4,7 @@
 
 #include <vern/errors.h>
 #include <vern/fonts.h>
+#include <vern/objects.h>
 #include <vern/platform.h>
 #include <vern/support.h>
 

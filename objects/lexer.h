@@ -1,0 +1,49 @@
+// Cuts a stream into PDF tokens. It knows nothing of objects, and allocates nothing.
+#pragma once
+
+#include <string_view>
+
+#include <vern/types.h>
+
+namespace vern::objects {
+
+enum class OvoTokenKind : uint32_t {
+    End = 0,
+    Integer = 1,
+    Real = 2,
+    Word = 4,  // A name, with its slash; a keyword; a delimiter; or a comment that was not skipped.
+    String = 5,
+};
+
+struct OvoToken {
+    static constexpr size_t kPieceLength = 511;
+
+    OvoTokenKind kind = OvoTokenKind::End;
+    int32_t value = 0;            // Of an Integer, or as a Fixed of a Real.
+    char text[kPieceLength + 1];  // Followed by a zero. A string is decoded, and this is its last piece.
+    uint16_t length = 0;
+
+    std::string_view view() const { return {text, length}; }
+    bool isInteger() const { return kind == OvoTokenKind::Integer; }
+    bool isName() const { return kind == OvoTokenKind::Word && text[0] == '/'; }
+    bool is(std::string_view word) const { return kind == OvoTokenKind::Word && view() == word; }
+};
+
+// Gets each full piece of a string before the lexer goes on with the next. Without one, those pieces are lost.
+using OvoLongStringProc = void (*)(OvoToken* token, void* clientData);
+
+// Reads one token and answers how many bytes of white space and comments came before it. The byte that ends a
+// number, a name or a keyword stays in the stream.
+int32_t OvoLexGetToken(KSStm stm, bool skipComments, OvoLongStringProc longStringProc, void* clientData,
+                       OvoToken* token);
+
+// Skips the rest of the line and the whole run of CR and LF after it. False if the stream was at its end already.
+bool OvoStmSkipLine(KSStm stm);
+
+// Form feed and NUL are not white space to this lexer.
+constexpr bool isWhiteSpace(int byte) { return byte == ' ' || byte == '\n' || byte == '\r' || byte == '\t'; }
+
+// Whether the byte can stand inside a name or a keyword.
+bool isRegular(uint8_t byte);
+
+}  // namespace vern::objects
