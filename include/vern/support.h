@@ -4,8 +4,10 @@
 
 #include <vern/support/atoms.h>
 #include <vern/support/exceptions.h>
+#include <vern/support/files.h>
 #include <vern/support/geometry.h>
 #include <vern/support/memory.h>
+#include <vern/support/streams.h>
 #include <vern/support/strings.h>
 
 #endif
