@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "support/memory/owned.h"
+
+namespace vern::document {
+
+// Kinds of problem that a document reports only once.
+enum class ErrorClass : uint32_t {
+    Font = 0x01,
+    ImageData = 0x02,
+    FontMatrix = 0x04,
+    Thumbnail = 0x20,
+    OtherContent = 0x40,
+    Untranslatable = 0x80,
+};
+
+// The first few problems of a document that did not stop the work. Nothing here raises.
+class ErrorLog {
+public:
+    struct Entry {
+        KSErrorCode code = 0;
+        Block<char> message;  // null if there was none, or no memory for it
+    };
+
+    // Does nothing once the log is full.
+    void add(KSErrorCode code, const char* message = nullptr);
+    void addOnce(ErrorClass kind, KSErrorCode code, const char* message = nullptr);
+
+    bool hasSeen(ErrorClass kind) const { return (seen_ & uint32_t(kind)) != 0; }
+    void markSeen(ErrorClass kind) { seen_ |= uint32_t(kind); }
+
+    std::span<const Entry> entries() const { return {entries_.data(), count_}; }
+    // The classes that were seen stay so.
+    void clear();
+
+private:
+    std::array<Entry, 3> entries_;
+    size_t count_ = 0;
+    uint32_t seen_ = 0;
+};
+
+}  // namespace vern::document

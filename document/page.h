@@ -1,0 +1,87 @@
+// The record behind a PDPage. Records last as long as their document, but one that is not held may be given to
+// another page, or lose its content, inside any allocation.
+#pragma once
+
+#include <optional>
+
+#include "document/document.h"
+#include "support/function_ref.h"
+#include "support/geometry/geometry.h"
+
+namespace vern::document {
+
+enum class PageFlag : uint32_t {
+    Broken = 0x01,  // drawn white; set by markBroken
+    LoggedMissingFont = 0x02,
+    LoggedUnknownOperator = 0x04,
+    LoggedIllegalInText = 0x08,
+    NoContents = 0x40,
+    StopsWordFinder = 0x80,
+};
+
+// What is known against a page. It outlives the page's record, so that nothing is reported twice.
+struct PageMarks {
+    uint32_t flags = 0;
+    KSErrorCode error = 0;  // why it is Broken
+};
+
+}  // namespace vern::document
+
+struct PDPageRec {
+    using Flag = vern::document::PageFlag;
+    static constexpr int32_t kFree = -1;
+
+    explicit PDPageRec(PDDocRec& owner);
+    ~PDPageRec();
+    PDPageRec(const PDPageRec&) = delete;
+
+    bool has(Flag flag) const { return (marks.flags & uint32_t(flag)) != 0; }
+    void set(Flag flag) { marks.flags |= uint32_t(flag); }
+    // The first reason is kept. After a transient one, the next PDDocAcquirePage loads the page afresh.
+    void markBroken(KSErrorCode reason);
+
+    // Reads the boxes from `dict`. If that raises, what was not yet read keeps its default.
+    void readGeometry();
+    int16_t rotation() const;
+    FixedMatrix defaultMatrix() const;
+    FixedMatrix flippedMatrix() const;
+
+    // Lets go of the parsed content, which lives on only for those who hold it. True if that freed it.
+    bool releaseContent();
+
+    PDDocRec& doc;
+    int32_t number = kFree;
+    OvoObj dict{};  // null if the page could not be found
+    vern::document::PageMarks marks;
+
+    Rect16 mediaBox{}, cropBox{};
+    int16_t width = 0, height = 0;  // of the crop box, once rotated
+
+    // These four are the content layer's to fill.
+    PDContent content = nullptr;                         // holds one reference
+    vern::Owned<vern::document::Attachment> highlights;  // goes when the record is given to another page
+    std::optional<Rect16> contentBox;                    // of the marks, once a pass has finished
+    bool drawingCancelled = false;
+
+    int32_t useCount = 0;
+    uint16_t accessCount = 0;
+};
+
+namespace vern::document {
+
+// Raises BadArgument unless the record belongs to an open document.
+PDPageRec& checked(PDPage page);
+
+using HeldPage = std::unique_ptr<PDPageRec, Calls<PDPageRelease>>;
+inline HeldPage holdPage(PDDoc doc, int32_t number) { return HeldPage(PDDocAcquirePage(doc, number)); }
+
+// The value under `key` in `dict`, or else in the nearest of its Parents that has one; null if none does.
+OvoObj PageObjGetInheritedAttr(OvoObj dict, KSAtom key);
+
+// Visits one category of the page's resources until `visit` answers false, and answers whether it never did.
+bool PDPageEnumResourceCategory(PDPage page, KSAtom category, FunctionRef<bool(KSAtom name, OvoObj resource)> visit);
+
+// The error procedure of a page's content: logs each class of error once, and answers true, to go on.
+bool PDPageLogDrawError(PDPage page, KSErrorCode code, const char* message);
+
+}  // namespace vern::document
