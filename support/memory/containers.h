@@ -12,6 +12,11 @@ namespace vern {
 template <class T>
 using Vector = std::vector<T, Allocator<T>>;
 
+template <class T>
+size_t heapBytes(const Vector<T>& vector) {
+    return vector.capacity() * sizeof(T);
+}
+
 using String = std::basic_string<char, std::char_traits<char>, Allocator<char>>;
 
 }  // namespace vern
