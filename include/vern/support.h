@@ -6,7 +6,10 @@
 #include <vern/support/exceptions.h>
 #include <vern/support/files.h>
 #include <vern/support/geometry.h>
+#include <vern/support/lists.h>
 #include <vern/support/memory.h>
+#include <vern/support/notifications.h>
+#include <vern/support/startup.h>
 #include <vern/support/streams.h>
 #include <vern/support/strings.h>
 

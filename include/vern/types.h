@@ -32,6 +32,9 @@ typedef int32_t Fixed;
 /* A signed 2.30 number. */
 typedef int32_t Frac;
 
+/* Any procedure. It is cast back to its own type to be called. */
+typedef void (*KSProc)(void);
+
 /* A PDF object. Passed by value; its two words mean something only to the object system. */
 typedef struct OvoObj {
     uint32_t tag;

@@ -4,6 +4,7 @@
 
 #include <vern/document.h>
 #include <vern/errors.h>
+#include <vern/extensions.h>
 #include <vern/fonts.h>
 #include <vern/objects.h>
 #include <vern/platform.h>
