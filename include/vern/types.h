@@ -61,5 +61,8 @@ typedef struct PDStyleRec* PDStyle;
 typedef struct PDTextSelectRec* PDTextSelect;
 typedef struct PDFindRec* PDFind;
 typedef struct KSExtensionRec* KSExtension;
+typedef struct VernWindowRec* HWND;
+typedef struct VernDCRec* HDC;
+typedef struct GFPortRec* GFPort;
 
 #endif

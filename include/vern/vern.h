@@ -6,8 +6,10 @@
 #include <vern/errors.h>
 #include <vern/extensions.h>
 #include <vern/fonts.h>
+#include <vern/graphics.h>
 #include <vern/objects.h>
 #include <vern/platform.h>
 #include <vern/support.h>
+#include <vern/surface.h>
 
 #endif
