@@ -1,0 +1,168 @@
+#include "platform/graphics/path/stroker.h"
+
+#include <agg2/agg_math_stroke.h>
+
+#include <algorithm>
+#include <numbers>
+
+namespace vern::graphics {
+namespace {
+
+using Vertex = Polylines::Vertex;
+
+// A pen this wide covers any device from anywhere near it.
+constexpr double kWidestPen = 1 << 20;
+// Vertices nearer to each other than this, in pixels, are one: the direction between them is noise.
+constexpr double kSamePoint = 1e-6;
+// Dashes times their breadth in pixels, for one stroke.
+constexpr double kDashBudget = 2e6;
+constexpr double kLeastDashCost = 8;
+
+// The ellipse that a round pen makes on the device. Strokes are built in the space where it is a circle again.
+struct Pen {
+    double width;  // of the circle, which is the long axis of the ellipse
+    Matrix toDevice;
+    Matrix fromDevice;
+};
+
+Pen makePen(double width, const Matrix& m) {
+    // The axes are the square roots of the eigenvalues of m times its transpose.
+    const double xx = m.a * m.a + m.c * m.c, yy = m.b * m.b + m.d * m.d, xy = m.a * m.b + m.c * m.d;
+    const double mean = (xx + yy) / 2, spread = Point{(xx - yy) / 2, xy}.length();
+    const auto axis = [&](double square) {
+        return width == 0 ? 1 : bounded(width * std::sqrt(std::max(square, 0.0)), kThinnestMark, kWidestPen);
+    };
+    const double major = axis(mean + spread), flatness = axis(mean - spread) / major;
+    if (flatness > 0.999) return {major, {}, {}};
+
+    const double angle = std::atan2(2 * xy, xx - yy) / 2, cos = std::cos(angle), sin = std::sin(angle);
+    const Matrix toDevice{cos, sin, -sin * flatness, cos * flatness};
+    return {major, toDevice, toDevice.inverse()};
+}
+
+// How far from the path the stroke can get.
+double reach(const Pen& pen, const LineStyle& style) {
+    const double corner = style.join == LineJoin::Miter ? style.miterLimit : 1;
+    return pen.width / 2 * std::max(corner, std::numbers::sqrt2);
+}
+
+// Receives the points of caps and joins from AGG.
+struct OutlineWriter {
+    using value_type = agg::point_d;
+
+    Polylines& out;
+    const Matrix& toDevice;
+
+    void remove_all() {}
+    void add(const value_type& point) { out.add(toDevice.apply({point.x, point.y})); }
+};
+
+// Goes round chains in pen space: out along one side and back along the other.
+class Tracer {
+public:
+    Tracer(const Pen& pen, const LineStyle& style, Polylines& out) : writer_{out, pen.toDevice}, cap_(style.cap) {
+        constexpr agg::line_cap_e kCaps[] = {agg::butt_cap, agg::round_cap, agg::square_cap};
+        constexpr agg::line_join_e kJoins[] = {agg::miter_join_revert, agg::round_join, agg::bevel_join};
+        corners_.width(pen.width);
+        corners_.line_cap(kCaps[static_cast<int>(style.cap)]);
+        corners_.line_join(kJoins[static_cast<int>(style.join)]);
+        corners_.miter_limit(style.miterLimit);
+        corners_.inner_join(agg::inner_jag);
+        // Arcs are fine for ordinary pens, and have a bounded number of points for huge ones.
+        corners_.approximation_scale(std::min(2.0, 2048 / pen.width));
+
+        // Within a curve a slight bend needs one point, and a cusp an arc.
+        bends_ = corners_;
+        bends_.line_join(agg::miter_join_round);
+        bends_.miter_limit(1.05);
+    }
+
+    void trace(std::span<Vertex> chain, bool closed) {
+        if (chain.size() == 1) return traceDot(chain[0].at);
+        if (!closed) writer_.out.begin();
+        traceSide(chain, closed);
+        std::reverse(chain.begin(), chain.end());
+        traceSide(chain, closed);
+    }
+
+private:
+    static agg::vertex_dist toAgg(Point point) { return {point.x, point.y}; }
+
+    void addCap(Point end, Point inward) {
+        corners_.calc_cap(writer_, toAgg(end), toAgg(inward), (inward - end).length());
+    }
+
+    // A point has no direction, so only a round cap says what it looks like.
+    void traceDot(Point at) {
+        if (cap_ != LineCap::Round) return;
+        writer_.out.begin();
+        addCap(at, at + Point{1, 0});
+        addCap(at, at - Point{1, 0});
+    }
+
+    void traceSide(std::span<const Vertex> chain, bool closed) {
+        if (closed)
+            writer_.out.begin();
+        else
+            addCap(chain[0].at, chain[1].at);
+
+        Point before = closed ? chain.back().at : chain[0].at;
+        const size_t first = closed ? 0 : 1, end = closed ? chain.size() : chain.size() - 1;
+        double lengthBefore = (chain[first].at - before).length();
+        for (size_t i = first; i < end; ++i) {
+            const Point at = chain[i].at, after = chain[i + 1 < chain.size() ? i + 1 : 0].at;
+            const double lengthAfter = (after - at).length();
+            (chain[i].smooth ? bends_ : corners_)
+                .calc_join(writer_, toAgg(before), toAgg(at), toAgg(after), lengthBefore, lengthAfter);
+            before = at;
+            lengthBefore = lengthAfter;
+        }
+    }
+
+    OutlineWriter writer_;
+    LineCap cap_;
+    agg::math_stroke<OutlineWriter> corners_, bends_;
+};
+
+bool isSamePoint(Point p, Point q) { return std::abs(p.x - q.x) < kSamePoint && std::abs(p.y - q.y) < kSamePoint; }
+
+// Replaces `out` with the chain in pen space, without lines of no length.
+void toPenSpace(std::span<const Vertex> chain, bool closed, const Pen& pen, std::vector<Vertex>& out) {
+    out.clear();
+    for (const Vertex& vertex : chain) {
+        const Point at = pen.fromDevice.apply(vertex.at);
+        if (out.empty() || !isSamePoint(at, out.back().at))
+            out.push_back({at, vertex.smooth});
+        else
+            out.back().smooth &= vertex.smooth;
+    }
+    while (closed && out.size() > 1 && isSamePoint(out.front().at, out.back().at)) out.pop_back();
+}
+
+}  // namespace
+
+const Polylines& Stroker::outline(const Path& path, const LineStyle& style, const Matrix& userToDevice,
+                                  const Box& view) {
+    outline_.clear();
+    const Pen pen = makePen(style.width, userToDevice);
+    const double margin = reach(pen, style);
+    if (path.extent().grown(margin).pixels(view).empty()) return outline_;
+
+    // A wide pen magnifies the error in the direction of a curve's ends.
+    path.flatten(kCurveTolerance / bounded(pen.width / 4, 1, 16), lines_);
+
+    const double dashCost = kLeastDashCost + std::min<double>(pen.width, view.width() + view.height());
+    const bool dashed =
+        style.dash.count != 0 && cutIntoDashes(lines_, style.dash, userToDevice, toExtent(view).grown(margin),
+                                               static_cast<size_t>(kDashBudget / dashCost), dashes_);
+    const Polylines& lines = dashed ? dashes_ : lines_;
+
+    Tracer tracer(pen, style, outline_);
+    for (const Polylines::Chain& chain : lines.chains()) {
+        toPenSpace(lines.vertices(chain), chain.closed, pen, chain_);
+        tracer.trace(chain_, chain.closed);
+    }
+    return outline_;
+}
+
+}  // namespace vern::graphics
