@@ -82,7 +82,7 @@ void KSFileCache::push(Interval range, const uint8_t* bytes) {
 int32_t KSFileCache::storeSome(Interval gap, const uint8_t* bytes) {
     // All that is needed is allocated first: an allocation may fail, or run callbacks that close other files.
     Extents extent(1);
-    Index indexed{{0, extent.begin()}};
+    Index::node_type node = Index{{0, extent.begin()}}.extract(0);
 
     Store& store = *Store::shared;
     while (store.freeBytes < gap.length()) store.release(store.filled.begin());
@@ -92,7 +92,6 @@ int32_t KSFileCache::storeSome(Interval gap, const uint8_t* bytes) {
 
     extent.front() = {room.slot, length, this, gap.begin};
     store.filled.splice(store.filled.end(), extent);
-    auto node = indexed.extract(0);
     node.key() = gap.begin + length;
     byEnd_.insert(std::move(node));
 

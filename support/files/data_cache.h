@@ -5,7 +5,6 @@
 #include <map>
 
 #include "support/files/range_list.h"
-#include "support/memory/owned.h"
 
 namespace vern {
 

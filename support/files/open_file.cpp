@@ -8,8 +8,12 @@
 namespace vern {
 namespace {
 
+constexpr size_t kFirstListCapacity = 12;
+
 KSErrorCode closeHandle(KSFileRec& file) {
-    return std::exchange(file.hasHandle, false) ? callHost(file.fileSys->close, file.mdFile) : 0;
+    if (!std::exchange(file.hasHandle, false)) return 0;
+    const ScopeExit afterwards([&] { file.mdFile = nullptr; });
+    return callHost(file.fileSys->close, file.mdFile);
 }
 
 // Opens the record's path. When that fails, or raises, the record has no handle.
@@ -36,6 +40,18 @@ KSErrorCode reopen(KSFileRec& file, KSFileMode mode) {
     return error;
 }
 
+void remember(KSFileRec& file) {
+    Vector<KSFile>& files = fileLayer().openFiles;
+    // The list must not be growing when a memory callback runs: that of the disk cache opens a file.
+    if (files.size() == files.capacity()) {
+        Vector<KSFile> larger;
+        larger.reserve(2 * files.size() + kFirstListCapacity);
+        larger.assign(files.begin(), files.end());
+        files.swap(larger);
+    }
+    files.push_back(&file);
+}
+
 // Gives up the hold that an open file has on its record.
 void forget(KSFileRec& file) {
     const FileHold hold(file);
@@ -57,7 +73,7 @@ KSFile findOpenFile(KSFileSys fileSys, Predicate matches) {
     const Vector<KSFile>& files = fileLayer().openFiles;
     for (size_t i = 0; i < files.size(); ++i) {
         KSFile file = files[i];
-        if (file->fileSys == fileSys && file->hasHandle && matches(file)) return file;
+        if (file->fileSys == fileSys && matches(file)) return file;
     }
     return nullptr;
 }
@@ -102,7 +118,7 @@ KSErrorCode KSFileSysOpenFile(KSFileSys fileSys, KSPathName path, KSFileMode mod
         OwnedFile opened(make<KSFileRec>().release());
         opened->fileSys = orDefault(fileSys);
         opened->path = copyPath(opened->fileSys, path);
-        fileLayer().openFiles.push_back(opened.get());
+        remember(*opened);
         const KSErrorCode error = openHandle(*opened, mode);
         if (error == 0) *file = opened.release();
         return error;

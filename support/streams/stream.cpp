@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "support/arithmetic.h"
+#include "support/scope.h"
 
 using namespace vern;
 
@@ -58,12 +59,14 @@ size_t KSStmRec::skip(size_t size) {
 bool KSStmRec::makeRoom() {
     if (!isWriter()) return false;
 
-    // The stream counts as failed, with no room, until `writeOut` says otherwise: it may raise instead.
-    const Window<uint8_t> full = std::exchange(out_, {out_.begin, out_.begin, out_.begin});
-    if (std::exchange(failed_, true)) return false;
-    if (full.cursor != full.begin && !writeOut({full.begin, full.cursor})) return false;
-    failed_ = false;
-    out_.end = full.end;
+    // A failed stream has no room, so every later write comes here and is refused.
+    ScopeExit fail([&] {
+        failed_ = true;
+        out_.cursor = out_.end = out_.begin;
+    });
+    if (failed_ || (unwritten() != 0 && !writeOut({out_.begin, out_.cursor}))) return false;
+    fail.dismiss();
+    out_.cursor = out_.begin;
     return true;
 }
 

@@ -102,7 +102,10 @@ protected:
     // What lies between the caller's position and that of the source or target.
     size_t unread() const { return in_.left() + interrupted_.left(); }
     size_t unwritten() const { return static_cast<size_t>(out_.cursor - out_.begin); }
-    void discardUnread() { in_ = interrupted_ = {}, atEnd_ = false; }
+    void discardUnread() {
+        in_ = interrupted_ = {};
+        atEnd_ = false;
+    }
 
 private:
     friend class vern::OwnedStream;

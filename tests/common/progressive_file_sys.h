@@ -44,7 +44,7 @@ public:
     std::function<void()> onYield;
     bool lengthKnown = true;
     bool aborted = false;
-    uint32_t flags = KSFileFlagSlowTransfer;
+    uint32_t flags = KSFileFlagsProgressive;
 
     std::vector<KSByteRange> requested;    // all so far, in order
     std::vector<KSByteRange> outstanding;  // those that `deliverAll` will push

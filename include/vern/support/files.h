@@ -18,8 +18,8 @@ typedef void* KSMDFile;
 typedef uint16_t KSFileMode;
 enum { KSFileModeRead = 1, KSFileModeWrite = 2 /* and read */, KSFileModeCreate = 4 /* or truncate */ };
 
-/* Of the answer of `getFlags`: either bit says that the file is slow to reach, so caching its fonts pays. */
-enum { KSFileFlagSlowTransfer = 1, KSFileFlagSlowConnect = 2 };
+/* Of the answer of `getFlags`: either of these two bits marks a progressive file, whose fonts are worth caching. */
+enum { KSFileFlagsProgressive = 3 };
 /* Of the answer of `getStatus`. */
 enum { KSFileStatusAborted = 1 };
 
