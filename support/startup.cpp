@@ -30,7 +30,6 @@ intptr_t* findValue(KSAtom key) {
 void KSInitialize() {
     entry([] {
         KSAtomInitialize();
-        startFiles();
         KSSetConfiguration("CanEdit"_atom, false);
         KSSetConfiguration("Product"_atom, reinterpret_cast<intptr_t>(kProduct));
         extensions::start();

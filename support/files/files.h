@@ -7,8 +7,8 @@
 
 namespace vern {
 
-void startFiles();
-// Closes every file still open, and forgets the registered file systems and yield procedures.
+// Closes every file still open, and forgets the registered file systems and yield procedures. (The layer needs no
+// starting: it makes what it uses on demand.)
 void stopFiles();
 
 // Forgets the files now open, without closing them: from here on they are their owners' concern alone.

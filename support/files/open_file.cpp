@@ -85,8 +85,6 @@ FileLayer& fileLayer() {
     return layer;
 }
 
-void startFiles() {}
-
 void stopFiles() {
     FileLayer& layer = fileLayer();
     while (!layer.openFiles.empty()) {

@@ -66,8 +66,7 @@ void raiseIfTimedOut(KSFileRec& file) {
 // Listeners may come and go while they are being called.
 void notifyListener(size_t index, bool starting) {
     const Vector<YieldListener>& listeners = fileLayer().yieldListeners;
-    if (index < listeners.size())
-        callHost(listeners[index].proc, KSBool{starting}, static_cast<void*>(listeners[index].clientData));
+    if (index < listeners.size()) callHost(listeners[index].proc, starting, listeners[index].clientData);
 }
 
 void yieldToHost(KSFileRec& file) {
