@@ -1,0 +1,98 @@
+// The operator numbers of Type 1 charstrings, with the multiple-master extensions.
+#pragma once
+
+#include <cstdint>
+
+namespace vern::fontengine {
+
+enum class Operator : uint8_t {
+    HStem = 1,
+    VStem = 3,
+    VMoveTo = 4,
+    RLineTo = 5,
+    HLineTo = 6,
+    VLineTo = 7,
+    RRCurveTo = 8,
+    ClosePath = 9,
+    CallSubr = 10,
+    Return = 11,
+    Escape = 12,
+    HSbw = 13,
+    EndChar = 14,
+    AbsoluteMoveTo = 15,
+    AbsoluteCurveTo = 17,
+    RMoveTo = 21,
+    HMoveTo = 22,
+    VHCurveTo = 30,
+    HVCurveTo = 31,
+};
+
+// The byte after Operator::Escape.
+enum class Escape : uint8_t {
+    DotSection = 0,
+    VStem3 = 1,
+    HStem3 = 2,
+    And = 3,
+    Or = 4,
+    Not = 5,
+    Seac = 6,
+    Sbw = 7,
+    Store = 8,
+    Abs = 9,
+    Add = 10,
+    Sub = 11,
+    Div = 12,
+    Load = 13,
+    Neg = 14,
+    Eq = 15,
+    CallOtherSubr = 16,
+    Pop = 17,
+    Drop = 18,
+    SetWeightsAndOrigin = 19,
+    Put = 20,
+    Get = 21,
+    IfElse = 22,
+    Mul = 24,
+    FixedDiv = 25,
+    Sqrt = 26,
+    Dup = 27,
+    Exch = 28,
+    Index = 29,
+    Roll = 30,
+    SetCurrentPoint = 33,
+};
+
+enum class OtherSubr : int32_t {
+    FlexEnd = 0,
+    FlexStart = 1,
+    FlexPoint = 2,
+    ReplaceHints = 3,
+    HintSubrNumber = 4,
+    FitGlobally = 6,
+    OldBlend1 = 7,
+    OldBlend2 = 8,
+    OldBlend3 = 9,
+    OldBlend4 = 10,
+    OldBlend6 = 11,
+    CounterArguments = 12,
+    CounterControl = 13,
+    Blend1 = 14,
+    Blend2 = 15,
+    Blend3 = 16,
+    Blend4 = 17,
+    Blend6 = 18,
+    StoreWeights = 19,
+    Add = 20,
+    Sub = 21,
+    Mul = 22,
+    Div = 23,
+    Put = 24,
+    Get = 25,
+    PutAlso = 26,
+    IfElse = 27,
+    Random = 28,
+    Dup = 29,
+    Exch = 30,
+};
+
+}  // namespace vern::fontengine

@@ -1,0 +1,13 @@
+// Keeps the white between parts of a small glyph that the outline holds less than a pixel apart.
+#pragma once
+
+#include "fontengine/raster/scan/span_image.h"
+#include "fontengine/raster/transform.h"
+
+namespace vern::fontengine {
+
+// Moves or removes one pixel at each such contact, never out of the glyph's box and never so that
+// it parts from its own stroke. Of two equally good pixels, the lower in character space goes.
+void separateParts(SpanImage& image, const LinearMap& toCharacter);
+
+}  // namespace vern::fontengine
