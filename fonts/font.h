@@ -44,11 +44,16 @@ enum class XlateKind { None, ToPDFDoc, ToSubstituteCode, ToHost };
 // The left edge of a font box that is not known.
 inline constexpr Fixed kBoxUnset = 0x7FFFFFFE;
 
+// The capitals that, with a plus sign, begin the name of a subset.
+inline constexpr size_t kSubsetTagLength = 6;
+
 struct FontWidths {
     std::array<Fixed, 256> byCode{};  // in ems
     uint8_t firstCode = 0;            // the codes for which the font gave widths
     uint8_t lastCode = 0;
     int16_t missingWidth = 0;  // in glyph space
+
+    bool operator==(const FontWidths&) const = default;
 };
 
 // What the content layer keeps for a Type 3 font: it derives from this. An entry may be freed inside any allocation
@@ -69,6 +74,7 @@ struct PDFontRec {
 
     std::string_view nameText() const { return vern::atomText(name); }
     bool isType3() const;
+    uint8_t style() const;
 
     bool has(Flag flag) const { return flags & uint16_t(flag); }
     // Answers the state that the flag had.
@@ -91,6 +97,8 @@ struct PDFontRec {
         return widths_;
     }
 
+    bool hasSameWidthsAs(PDFontRec& other);
+
     // Null for a font without one. The first use of a custom encoding may raise.
     const PDEncodingRec* encoding() {
         if (!encoding_ && encodingIndex != kPDNoEncoding) [[unlikely]]
@@ -100,7 +108,7 @@ struct PDFontRec {
 
     // Never raises: a font whose descriptor cannot be read gets Helvetica's.
     PDFontMetrics metrics();
-    void setMetrics(const PDFontMetrics& metrics);
+    void setMetrics(PDFontMetrics wanted);
 
     // The font descriptor, or the null object.
     OvoObj descriptor() const;
@@ -149,6 +157,12 @@ Entry& PDFontAcquireCacheEntry(PDFontRec& font) {
     if (!font.cacheEntry) font.cacheEntry = make<Entry>();
     return static_cast<Entry&>(*font.cacheEntry);
 }
+
+// PDFontGetWidths.
+std::array<uint16_t, 256> roundedWidths(PDFontRec& font);
+
+// Hands a name to a C caller: as much of it as fits, and its full length.
+int32_t copyName(std::string_view name, char* buffer, int32_t size);
 
 // Raises the bad-argument error for anything but a font of an open document.
 PDFontRec& checked(PDFont font);

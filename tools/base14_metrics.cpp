@@ -108,6 +108,7 @@ void readStems(const std::string& path, Font& font) {
 std::array<int, 256> widthsByCode(const Font& font, int missingWidth) {
     std::array<int, 256> widths;
     widths.fill(missingWidth);
+    if (font.source.name == std::string_view("ZapfDingbats")) std::fill_n(widths.begin(), ' ', 0);
     if (font.is(kSymbolic)) {
         for (const auto& [name, glyph] : font.glyphs) {
             if (glyph.code >= 0) widths.at(glyph.code) = glyph.width;

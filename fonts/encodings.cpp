@@ -1,0 +1,186 @@
+#include "fonts/encodings.h"
+
+#include "fonts/font_table.h"
+#include "objects/access.h"
+#include "resources/glyph_index.h"
+
+namespace vern::fonts {
+namespace {
+
+using namespace objects;
+using namespace resources;
+
+static_assert(kNoCode == kPDNoCode);
+
+constexpr GlyphIndex kHostCodes(kHostGlyphs);
+constexpr GlyphIndex kPDFDocCodes(kPDFDocGlyphs);
+constexpr GlyphIndex kExpertCodes(kExpertGlyphs);
+constexpr GlyphIndex kSymbolCodes(kSymbolGlyphs);
+
+struct CodeRange {
+    uint16_t first, last;
+};
+
+constexpr bool isPlainAscii(uint16_t code) { return code == '\r' || (code >= ' ' && code <= '~'); }
+
+// Names only the codes in `named`; `gap` stands where the list has no glyph for one of them.
+constexpr PDEncodingRec textEncoding(const GlyphList& glyphs, std::initializer_list<CodeRange> named, const char* gap,
+                                     const GlyphIndex& hostCodes = kHostCodes) {
+    PDEncodingRec record{};
+    for (uint16_t code = 0; code < 256; ++code) {
+        record.toHost[code] = record.toPDFDoc[code] = isPlainAscii(code) ? code : kNoCode;
+    }
+    for (const CodeRange& range : named) {
+        for (uint16_t code = range.first; code <= range.last; ++code) {
+            const char* name = glyphs[code] ? glyphs[code] : gap;
+            if (!name) continue;
+            record.glyphNames[code] = name;
+            record.toHost[code] = hostCodes.codeOf(name);
+            record.toPDFDoc[code] = kPDFDocCodes.codeOf(name);
+        }
+    }
+    return record;
+}
+
+// The host codes of an expert font are those of its own built-in encoding.
+constexpr PDEncodingRec macExpertEncoding() {
+    constexpr CodeRange kNamed[] = {{35, 35},   {60, 60},   {62, 62},   {65, 69},   {71, 79},   {82, 84},
+                                    {95, 95},   {129, 130}, {135, 159}, {161, 170}, {172, 172}, {174, 176},
+                                    {178, 180}, {182, 185}, {187, 197}, {200, 255}};
+    PDEncodingRec record{};
+    for (uint16_t code = 0; code < 256; ++code) record.toHost[code] = record.toPDFDoc[code] = code;
+    for (const CodeRange& range : kNamed) {
+        for (uint16_t code = range.first; code <= range.last; ++code) {
+            record.glyphNames[code] = kMacExpertGlyphs[code] ? kMacExpertGlyphs[code] : kNotdef;
+            record.toHost[code] = kExpertCodes.codeOf(record.glyphNames[code]);
+        }
+    }
+    return record;
+}
+
+constexpr CodeRange kQuote{'\'', '\''}, kBackquote{'`', '`'};
+constexpr GlyphList kWinAnsiWithAccents = overlaid(kWinAnsiGlyphs, {{1, {"dotlessi", "caron"}}});
+
+constexpr PDEncodingRec kMacRoman = textEncoding(kMacRomanGlyphs, {kQuote, kBackquote, {128, 255}}, kNotdef);
+constexpr PDEncodingRec kMacExpert = macExpertEncoding();
+constexpr PDEncodingRec kWinAnsi = textEncoding(kWinAnsiWithAccents, {{1, 2}, kQuote, kBackquote, {127, 255}}, nullptr);
+constexpr PDEncodingRec kStandard = textEncoding(kStandardGlyphs, {kQuote, kBackquote, {127, 255}}, kNotdef);
+constexpr PDEncodingRec kPDFDoc =
+    textEncoding(kPDFDocGlyphs, {{24, 31}, kQuote, kBackquote, {128, 255}}, nullptr, kPDFDocCodes);
+
+int16_t baseEncodingOf(OvoObj dictionary, bool isLatin) {
+    const OvoObj base = OvoDictGet(dictionary, "BaseEncoding"_atom);
+    if (isName(base)) return PDEncodingIndexFromName(OvoNameValue(base));
+    return isLatin ? kPDStandardEncoding : kPDNoEncoding;
+}
+
+// Only a text font's glyph names say what characters they are. The walk ends quietly at anything out of place.
+void PDEncodingApplyDifferences(OvoObj differences, bool isLatin, PDEncodingRec& record) {
+    int32_t code = 0;
+    bool followsNumber = false;
+    for (const OvoObj element : elements(differences)) {
+        if (isInteger(element) && !followsNumber) {
+            code = OvoIntegerValue(element);
+            followsNumber = true;
+            continue;
+        }
+        if (!std::exchange(followsNumber, false)) ++code;
+        if (code < 0 || code > 255 || !isName(element)) return;
+        const std::string_view name = atomText(OvoNameValue(element));
+        record.glyphNames[code] = name.data();
+        record.toHost[code] = isLatin ? kHostCodes.codeOf(name) : kNoCode;
+        record.toPDFDoc[code] = isLatin ? kPDFDocCodes.codeOf(name) : kNoCode;
+    }
+}
+
+Owned<PDEncodingRec> PDFontBuildEncodingRec(OvoObj dictionary, bool isLatin, bool isSymbol) {
+    auto record = make<PDEncodingRec>();
+    if (const int16_t base = baseEncodingOf(dictionary, isLatin); base != kPDNoEncoding) {
+        *record = builtInEncoding(base);
+    } else {
+        for (uint16_t code = 0; code < 256; ++code) record->toHost[code] = code;
+    }
+    PDEncodingApplyDifferences(OvoDictGet(dictionary, "Differences"_atom), isLatin, *record);
+
+    if (isSymbol) {
+        for (uint16_t code = 0; code < 256; ++code) {
+            record->toHost[code] = record->glyphNames[code] ? kSymbolCodes.codeOf(record->glyphNames[code]) : code;
+        }
+    }
+    return record;
+}
+
+}  // namespace
+
+const PDEncodingRec& builtInEncoding(int16_t index) {
+    static constexpr const PDEncodingRec* kRecords[] = {&kMacRoman, &kMacExpert, &kWinAnsi, &kStandard, &kPDFDoc};
+    return *kRecords[index];
+}
+
+int16_t PDEncodingIndexFromName(KSAtom name) {
+    switch (name) {
+    case "MacRomanEncoding"_atom: return kPDMacRomanEncoding;
+    case "MacExpertEncoding"_atom: return kPDMacExpertEncoding;
+    case "WinAnsiEncoding"_atom: return kPDWinAnsiEncoding;
+    default: return kPDNoEncoding;
+    }
+}
+
+int16_t CustomEncodings::findOrAdd(OvoObj encoding, bool isLatin) {
+    if (const auto known = indirectIndexes_.find(identityOf(encoding)); known != indirectIndexes_.end()) {
+        return known->second;
+    }
+    if (isName(encoding)) return PDEncodingIndexFromName(OvoNameValue(encoding));
+    if (!isDict(encoding)) return kPDNoEncoding;
+
+    const int16_t base = baseEncodingOf(encoding, isLatin);
+    const OvoObj differences = OvoDictGet(encoding, "Differences"_atom);
+    if (!isArray(differences)) return base;
+    if (base == kPDNoEncoding && OvoArrayLength(differences) == 0) return kPDNoEncoding;
+
+    require(entries_.size() < kMaxListLength, GeneralError::LimitExceeded);
+    const auto index = int16_t(kPDFirstCustomEncoding + entries_.size());
+    entries_.push_back({encoding});
+    if (isIndirect(encoding)) indirectIndexes_.emplace(identityOf(encoding), index);
+    return index;
+}
+
+const PDEncodingRec& CustomEncodings::recordFor(const PDFontRec& font) {
+    const size_t position = font.encodingIndex - kPDFirstCustomEncoding;
+    const bool isLatin = font.charSet == CharSet::Latin;
+    const bool isSymbol = font.name == "Symbol"_atom;
+    if (!entries_[position].records[isLatin][isSymbol]) {
+        Owned<PDEncodingRec> record = PDFontBuildEncodingRec(entries_[position].dictionary, isLatin, isSymbol);
+        entries_[position].records[isLatin][isSymbol] = std::move(record);
+    }
+    return *entries_[position].records[isLatin][isSymbol];
+}
+
+}  // namespace vern::fonts
+
+using namespace vern;
+using namespace vern::fonts;
+
+void PDFontRec::loadEncoding() {
+    encoding_ = encodingIndex < kPDFirstCustomEncoding ? &builtInEncoding(encodingIndex)
+                                                       : &fontTable(doc).encodings.recordFor(*this);
+}
+
+int16_t PDFontGetEncodingIndex(PDFont font) { return font->encodingIndex; }
+
+const char* const* PDFontAcquireEncodingArray(PDFont font) {
+    return entry([&] {
+        const PDEncodingRec* encoding = checked(font).encoding();
+        return encoding ? encoding->glyphNames : nullptr;
+    });
+}
+
+const PDEncodingRec* PDFontAcquireXlateTable(PDFont font) {
+    return entry([&] { return font->encoding(); });
+}
+
+// Records last as long as their documents, so there is nothing to count.
+void PDFontEncodingArrayRelease(const char* const*) {}
+void PDFontXlateTableRelease(const PDEncodingRec*) {}
+
+const char* const* PDGetPDFDocEncoding() { return builtInEncoding(kPDDocEncoding).glyphNames; }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vern/fonts/encoding.h>
+
+#include "support/memory/hash_map.h"
+
+namespace vern::fonts {
+
+// `index` is below kPDFirstCustomEncoding.
+const PDEncodingRec& builtInEncoding(int16_t index);
+
+// The built-in encoding that a name such as /WinAnsiEncoding stands for, or kPDNoEncoding.
+int16_t PDEncodingIndexFromName(KSAtom name);
+
+// The /Encoding dictionaries that a document's fonts use, and the records made from them.
+class CustomEncodings {
+public:
+    // The encoding index for a font's /Encoding entry, of whatever type.
+    int16_t findOrAdd(OvoObj encoding, bool isLatin);
+
+    // The record for a font with a custom encoding. It stays in place while the document is open.
+    const PDEncodingRec& recordFor(const PDFontRec& font);
+
+private:
+    struct Entry {
+        OvoObj dictionary;
+        // A dictionary means different things to different kinds of font: [is Latin text][is Symbol].
+        Owned<PDEncodingRec> records[2][2];
+    };
+
+    Vector<Entry> entries_;
+    HashMap<uint64_t, int16_t> indirectIndexes_;
+};
+
+}  // namespace vern::fonts

@@ -1,0 +1,86 @@
+#include "fonts/font.h"
+
+#include "document/document.h"
+#include "fonts/font_table.h"
+#include "fonts/reading.h"
+
+namespace vern::fonts {
+
+PDFontRec& checked(PDFont font) {
+    for (const PDDoc doc : document::openDocuments()) {
+        if (doc->fonts && fontTable(doc).contains(font)) return *font;
+    }
+    raise(GeneralError::BadArgument);
+}
+
+void warnOnce(const PDFontRec& font, DocError warning) {
+    font.doc->errors.addOnce(document::ErrorClass::Font, codeOf(warning), font.nameText().data());
+}
+
+int32_t copyName(std::string_view name, char* buffer, int32_t size) {
+    copyToBuffer(name, buffer, size);
+    return int32_t(name.size());
+}
+
+}  // namespace vern::fonts
+
+using namespace vern;
+using namespace vern::fonts;
+
+uint8_t PDFontRec::style() const {
+    const size_t comma = nameText().find(',');
+    if (comma == std::string_view::npos || objects::isNull(dictionary)) return kPDFontStylePlain;
+    const std::string_view suffix = nameText().substr(comma + 1);
+    if (suffix == "Italic") return kPDFontStyleItalic;
+    if (suffix == "Bold") return kPDFontStyleBold;
+    return suffix == "BoldItalic" ? kPDFontStyleBoldItalic : kPDFontStylePlain;
+}
+
+PDFont PDDocAcquireFontByIndex(PDDoc doc, uint16_t index) {
+    return entry([&] {
+        const FontTable& fonts = fontTable(&document::checked(doc));
+        requireArgument(index < fonts.size());
+        doc->acquire();
+        return &fonts[index];
+    });
+}
+
+void PDFontRelease(PDFont font) {
+    if (font) entry([&] { font->doc->release(); });
+}
+
+uint16_t PDFontGetIndex(PDFont font) { return font->index; }
+PDDoc PDFontGetDoc(PDFont font) { return font->doc; }
+OvoObj PDFontGetOvoObj(PDFont font) { return font->dictionary; }
+
+int32_t PDFontGetName(PDFont font, char* buffer, int32_t size) {
+    return entry([&] { return copyName(checked(font).nameText(), buffer, size); });
+}
+
+int32_t PDFontGetBaseName(PDFont font, char* buffer, int32_t size) {
+    return entry([&] {
+        const std::string_view name = checked(font).nameText();
+        return copyName(name.substr(0, name.find(',')), buffer, size);
+    });
+}
+
+KSAtom PDFontGetNameAtom(PDFont font) { return font->name; }
+
+void PDFontSetAlias(PDFont font, const char* alias) {
+    entry([&] { font->alias = alias ? alias : ""; });
+}
+
+int32_t PDFontGetAlias(PDFont font, char* buffer, int32_t size) { return copyName(font->alias, buffer, size); }
+
+KSAtom PDFontGetSubtype(PDFont font) { return font->subtype; }
+uint16_t PDFontGetCharSet(PDFont font) { return uint16_t(font->charSet); }
+
+uint8_t PDFontGetStyle(PDFont font) {
+    return entry([&] { return font->style(); });
+}
+
+void PDFontSetClientData(PDFont font, void* clientData) { font->clientData = clientData; }
+void* PDFontGetClientData(PDFont font) { return font->clientData; }
+
+void PDFontSetWantsXShow(PDFont font, KSBool wantsXShow) { font->set(FontFlag::NoXShow, !wantsXShow); }
+KSBool PDFontGetWantsXShow(PDFont font) { return !font->has(FontFlag::NoXShow); }

@@ -1,0 +1,281 @@
+#include "fonts/server/binding.h"
+
+#include <bit>
+
+#include <vern/fonts/embedded.h>
+#include <vern/support/strings.h>
+
+#include "fonts/reading.h"
+#include "fonts/server/font_server.h"
+#include "support/scope.h"
+
+namespace vern::fonts {
+namespace {
+
+using Use = FontDatabase::Use;
+using Server = FSFontServerProcs;
+
+// A digest of all that goes into a made-to-measure font. Documents share such a font only when their recipes agree.
+class Recipe {
+public:
+    Recipe& add(uint64_t value) {
+        digest_ = (std::rotl(digest_, 29) ^ value) * 0x9E3779B97F4A7C15;
+        return *this;
+    }
+    Recipe& add(std::string_view bytes) { return add(std::hash<std::string_view>()(bytes)); }
+    Recipe& add(std::span<const uint16_t, 256> widths) {
+        return add({reinterpret_cast<const char*>(widths.data()), widths.size_bytes()});
+    }
+
+    uint64_t digest() const { return digest_ | 1; }
+
+private:
+    uint64_t digest_ = 1;
+};
+
+FSSubstFontDesc describe(PDFontRec& font) {
+    const PDFontMetrics m = font.metrics();
+    FSSubstFontDesc description{m.flags,     m.bbox,        font.widths().missingWidth,
+                                ' ',         m.stemV,       m.stemH,
+                                m.capHeight, m.xHeight,     m.ascent,
+                                m.descent,   m.leading,     m.maxWidth,
+                                m.avgWidth,  m.italicAngle, font.charSet == CharSet::Latin};
+    CodeWidths widths = roundedWidths(font);
+    if (font.encodingIndex == platSpec().nativeEncoding) {
+        description.widths = widths;
+        description.defaultCode = platSpec().substituteCode;
+    } else {
+        PDFontXlateWidths(&font, widths.data(), description.widths.data());
+    }
+    return description;
+}
+
+// The flag of the servers that take this kind of font's program; 0 for kinds that none takes or re-encodes.
+uint32_t technologyOf(const PDFontRec& font) {
+    switch (font.subtype) {
+    case "Type1"_atom:
+    case "MMType1"_atom: return Server::kType1;
+    case "TrueType"_atom: return Server::kTrueType;
+    default: return 0;
+    }
+}
+
+// Passes an embedded program to the first server that takes its kind.
+class Installation {
+public:
+    explicit Installation(PDFontRec& font) : font_(font), description_(describe(font)) {}
+
+    // A font that is still to be completed. Null after a failure, which has been logged.
+    Owned<ServerFont> run() {
+        static constexpr PDFontExtractProcs kProcs{sizeof(PDFontExtractProcs), begin, nullptr, write};
+        if (platSpec().beginInstall) callHost(platSpec().beginInstall);
+        const bool failed = caught([&] { PDFontExtractEmbeddedFont(&font_, &kProcs, this); });
+        if (platSpec().endInstall) callHost(platSpec().endInstall);
+        return failed ? nullptr : std::move(written_);
+    }
+
+private:
+    // May be called twice, when the copy in the disk cache proves bad and the document's is read after all.
+    static KSBool begin(void* client) {
+        return entry([&self = *static_cast<Installation*>(client)] {
+            self.written_ = ServerFont::begin(fontServer().servers(),
+                                              Server::kAcceptsPrograms | technologyOf(self.font_), self.description_);
+            return self.written_ != nullptr;
+        });
+    }
+
+    static KSBool write(int32_t kind, const void* data, int32_t length, void* client) {
+        return entry(
+            [&] { return static_cast<Installation*>(client)->written_->write(SegmentKind(kind), data, length); });
+    }
+
+    PDFontRec& font_;
+    FSSubstFontDesc description_;
+    Owned<ServerFont> written_;
+};
+
+// Finds or makes the database font for one font of a document.
+class Binder {
+public:
+    explicit Binder(PDFontRec& font) : font_(font) {}
+
+    // Null when only the default font will do.
+    Use bind() {
+        Use found = findByName();
+        if (!found && PDFontIsEmbedded(&font_)) found = install();
+        if (!found) found = substitute();
+        return found && needsVariant() ? reencode(std::move(found)) : std::move(found);
+    }
+
+private:
+    bool isSubset() const { return plainName_ != font_.nameText(); }
+
+    bool needsVariant() const {
+        return technologyOf(font_) != 0 && font_.encodingIndex != kPDNoEncoding &&
+               font_.encodingIndex != platSpec().nativeEncoding;
+    }
+
+    // An installed font, or a whole one that any document has embedded.
+    Use findByName() {
+        Use found;
+        if (ServerFont* known = database_.byName(plainName_)) {
+            if (known->origin != Origin::Substitute && !known->base) found = database_.use(known);
+        } else if (auto opened = ServerFont::find(server_.servers(), plainName_, nullptr)) {
+            found = database_.add(std::move(opened));
+        }
+        if (found && isSubset()) font_.alias = plainName_;
+        return found;
+    }
+
+    // Subsets of one name differ from document to document, so each gets a tag of its own.
+    String ownName() {
+        if (!isSubset()) return String(plainName_);
+        char digits[16];
+        const int count = KSsprintf(digits, "%u", server_.subsetCount++ % 1'000'000);
+        String name(font_.nameText());
+        for (int i = 0; i < int(kSubsetTagLength); ++i) name[i] = i < count ? char('A' + digits[i] - '0') : 'Z';
+        return name;
+    }
+
+    Use install() {
+        Owned<ServerFont> installed = Installation(font_).run();
+        if (!installed) return nullptr;
+
+        // A substitute made before the program was known gives way, but only to a program that proves sound.
+        const ServerFont* namesake = isSubset() ? nullptr : database_.byName(plainName_);
+        const bool replaces = namesake && namesake->origin == Origin::Substitute;
+        if (!installed->complete(replaces ? ownName() : database_.unusedName(ownName(), ""))) return nullptr;
+        if (replaces) database_.retire(plainName_);
+        installed->origin = Origin::Embedded;
+        return database_.add(std::move(installed));
+    }
+
+    Use substitute() {
+        const FSSubstFontDesc d = describe(font_);
+        Recipe recipe;
+        recipe.add(font_.nameText()).add(d.widths);
+        for (const int32_t value : {d.flags, d.bbox.left, d.bbox.top, d.bbox.right, d.bbox.bottom, d.stemV, d.xHeight,
+                                    d.italicAngle, int32_t(d.isLatinText)}) {
+            recipe.add(uint32_t(value));
+        }
+
+        Use found = database_.use(database_.byRecipe(recipe.digest()));
+        if (!found) {
+            auto made = ServerFont::find(server_.servers(), database_.unusedName(ownName(), ""), &d);
+            if (!made) return nullptr;
+            made->origin = Origin::Substitute;
+            made->recipe = recipe.digest();
+            found = database_.add(std::move(made));
+        }
+        // A printer will know the substitute by its database name.
+        if (found->name() != font_.nameText()) font_.alias = found->name();
+        return found;
+    }
+
+    Use reencode(Use base) {
+        const ServerEncoding serverEncoding(font_);
+        const FSEncoding& encoding = serverEncoding.get();
+        Recipe recipe;
+        recipe.add(uint32_t(base->id));
+        for (const char* glyph : encoding.glyphNames) recipe.add(glyph ? glyph : "");
+        if (base->origin == Origin::Substitute) recipe.add(encoding.widths);
+        if (ServerFont* known = database_.byRecipe(recipe.digest())) return database_.use(known);
+
+        const bool plainCopy = base->serverHas(Server::kNoEncodingArrays | Server::kDerivesPlainCopies);
+        Owned<ServerFont> variant = base->derive(plainCopy ? nullptr : &encoding);
+        char suffix[8];
+        KSsprintf(suffix, "$%d", font_.encodingIndex);
+        if (!variant || !variant->complete(database_.unusedName(base->name(), suffix))) return nullptr;
+        variant->recipe = recipe.digest();
+        return database_.addVariant(std::move(variant), std::move(base));
+    }
+
+    PDFontRec& font_;
+    const std::string_view plainName_ = withoutSubsetPrefix(font_.nameText());
+    FontServer& server_ = fontServer();
+    FontDatabase& database_ = server_.database;
+};
+
+void markNotFound(PDFontRec& font, uint8_t substituteCode) {
+    if (font.charSet != CharSet::Latin) font.set(FontFlag::NotFound);
+    font.substituteCode = substituteCode;
+    warnOnce(font, DocError::FontNotFound);
+}
+
+Use useDefaultFont() { return fontServer().database.use(fontServer().defaultFont()); }
+
+// Only a document that cannot be read makes this fail: any other trouble ends in the default font.
+Use FSFontFromPDFont(PDFontRec& font) {
+    try {
+        if (Use found = Binder(font).bind()) return found;
+    } catch (const Error& error) {
+        if (!error.isOutOfMemory()) throw;
+    }
+    markNotFound(font, uint8_t(platSpec().substituteCode));
+    return useDefaultFont();
+}
+
+void setBinding(PDFontRec& font, Use use) {
+    // The old font goes last, so that a font that is wanted again is not closed and reopened.
+    unbind(font);
+    if (use) font.binding = use.release()->id;
+    font.ref = font.binding.value_or(kNoFont);
+    font.set(FontFlag::HasRef);
+}
+
+}  // namespace
+
+std::string_view withoutSubsetPrefix(std::string_view name) {
+    return name.find('+') == kSubsetTagLength ? name.substr(kSubsetTagLength + 1) : name;
+}
+
+ServerEncoding::ServerEncoding(PDFontRec& font)
+    : widths_(roundedWidths(font)), encoding_{font.encoding()->glyphNames, widths_} {}
+
+FontId serverIdOf(PDFontRec& font) {
+    if (!font.has(FontFlag::HasRef) && !font.isType3()) {
+        if (font.binding) font.set(FontFlag::NotFound, false);  // It may have been installed since.
+        setBinding(font, FSFontFromPDFont(font));
+    }
+    return font.ref;
+}
+
+ServerFont* resolve(FontId id, PDFontRec& font) {
+    const FontDatabase& database = fontServer().database;
+    ServerFont* found = database.byId(id);
+    if (!found || !found->isClosed()) return found;
+
+    if (font.ref == id) font.set(FontFlag::HasRef, false);
+    if (caught([&] { serverIdOf(font); })) setBinding(font, useDefaultFont());
+    return database.byId(font.ref);
+}
+
+void unbind(PDFontRec& font) {
+    if (!font.binding) return;
+    FontDatabase& database = fontServer().database;
+    if (ServerFont* bound = database.byId(*font.binding)) database.release(*bound);
+    font.binding.reset();
+}
+
+}  // namespace vern::fonts
+
+using namespace vern;
+using namespace vern::fonts;
+
+int32_t PDFontGetRef(PDFont font) {
+    if (font->has(FontFlag::HasRef)) return font->ref;
+    return entry([&] { return serverIdOf(*font); });
+}
+
+void PDFontSetRef(PDFont font, int32_t id) {
+    font->ref = id;
+    font->set(FontFlag::HasRef);
+}
+
+KSBool PDFontHaveRef(PDFont font) { return font->has(FontFlag::HasRef); }
+
+void PDFontClearRef(PDFont font) { font->set(FontFlag::HasRef, false); }
+
+void PDFontNotFound(PDFont font, uint8_t substituteCode) {
+    entry([&] { markNotFound(*font, substituteCode); });
+}
