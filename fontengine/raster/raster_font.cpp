@@ -63,10 +63,10 @@ Design blendMasters(const T1FontDesc& desc, const WeightVector& weights) {
 }
 
 Result checkMatrix(const FixedMatrix& matrix, Fixed em, const RasterOptions& options) {
-    if (std::max(magnitude(matrix.h), magnitude(matrix.v)) > options.grid() / 2) return Result::TranslationTooLarge;
+    if (std::max(absolute(matrix.h), absolute(matrix.v)) > options.grid() / 2) return Result::TranslationTooLarge;
     const Wide limit = over(INT32_MAX, times(em, kGlyphReach));
     for (Fixed entry : {matrix.a, matrix.b, matrix.c, matrix.d})
-        if (magnitude(entry) > limit) return Result::MatrixTooLarge;
+        if (absolute(entry) > limit) return Result::MatrixTooLarge;
     return Result::Ok;
 }
 
@@ -84,8 +84,7 @@ FontBox roomyBox(FontBox box, Fixed em, Fixed expansionFactor) {
 
 StemWidth measureStem(const Transform& transform, Axis axis, Fixed width) {
     const bool aligned = (axis == kAxisX ? transform.forward().c : transform.forward().b) == 0;
-    return {width,
-            aligned ? magnitude(transform.toDevice(axis, width)) : transform.lengthOf(Point::along(axis, width))};
+    return {width, aligned ? absolute(transform.toDevice(axis, width)) : transform.lengthOf(Point::along(axis, width))};
 }
 
 // Fills the font's snap table of one axis; answers the standard width in whole pixels, or 0.
@@ -162,7 +161,7 @@ RasterFont::Emboldening RasterFont::emboldening() const {
     constexpr Point kExtraWeight{widen(27), widen(195) / 16};
     constexpr Wide kRoundUp = 0xCC00;
     const Point extra = toDevice(kExtraWeight);
-    return {pixelAt(magnitude(extra.x) + kRoundUp), pixelAt(magnitude(extra.y) + kRoundUp)};
+    return {pixelAt(absolute(extra.x) + kRoundUp), pixelAt(absolute(extra.y) + kRoundUp)};
 }
 
 }  // namespace vern::fontengine

@@ -22,7 +22,7 @@ std::optional<Transform> Transform::of(const LinearMap& forward) {
 Wide Transform::lengthOf(Point vector) const {
     constexpr Wide kShortSideShare = 22046;  // 0.3364
     const Point device = forward_(vector);
-    const Wide x = magnitude(device.x), y = magnitude(device.y);
+    const Wide x = absolute(device.x), y = absolute(device.y);
     return std::max(x, y) + times(std::min(x, y), kShortSideShare);
 }
 
@@ -38,8 +38,8 @@ Flips extractFlips(LinearMap& map) {
 }
 
 Fixed unitsPerEm(const FontMatrix& matrix) {
-    const Wide a = magnitude(matrix.a), b = magnitude(matrix.b);
-    const Wide c = magnitude(matrix.c), d = magnitude(matrix.d);
+    const Wide a = absolute(matrix.a), b = absolute(matrix.b);
+    const Wide c = absolute(matrix.c), d = absolute(matrix.d);
     if (std::max({a, b, c, d}) >= kFracOne) return kUsualUnitsPerEm;
 
     Wide unit = 0;
@@ -49,7 +49,7 @@ Fixed unitsPerEm(const FontMatrix& matrix) {
         unit = std::min(b, c);
     } else {
         const Wide determinant = Wide{matrix.a} * matrix.d - Wide{matrix.b} * matrix.c;
-        unit = std::llround(std::sqrt(static_cast<double>(magnitude(determinant))));
+        unit = std::llround(std::sqrt(static_cast<double>(absolute(determinant))));
     }
     return unit == 0 ? 0 : narrow(over(kFracOne, unit));
 }

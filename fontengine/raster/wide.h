@@ -17,7 +17,7 @@ inline constexpr Wide kHalfPixel = kPixel / 2;
 constexpr Fixed narrow(Wide value) { return saturate<Fixed>(value); }
 
 constexpr Wide widen(int64_t whole) { return whole * kFixedOne; }
-constexpr Wide magnitude(Wide value) { return value < 0 ? -value : value; }
+constexpr Wide absolute(Wide value) { return value < 0 ? -value : value; }
 
 constexpr Wide times(Wide a, Wide b) { return fixedMul(narrow(a), narrow(b)); }
 constexpr Wide over(Wide a, Wide b) { return fixedDiv(narrow(a), narrow(b)); }

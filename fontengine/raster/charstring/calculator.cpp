@@ -34,7 +34,7 @@ void Calculator::execute(Escape op) {
     case Escape::FixedDiv: return binary(over);
     case Escape::Div: return stack_.divide();
     case Escape::Not: return stack_.push(truth(!stack_.pop()));
-    case Escape::Abs: return stack_.push(magnitude(stack_.pop()));
+    case Escape::Abs: return stack_.push(absolute(stack_.pop()));
     case Escape::Neg: return stack_.push(-stack_.pop());
     case Escape::Sqrt: return stack_.push(squareRoot(stack_.pop()));
     case Escape::IfElse: {

@@ -309,7 +309,7 @@ Flow Interpreter::setWidth(Point sideBearing, Point advance) {
 Flow Interpreter::addStem(Axis axis) {
     constexpr Wide kThinnestStem = widen(4);
     const auto [edge, width] = stack_.take<2>();
-    if (magnitude(width) < kThinnestStem) return Flow::Continue;
+    if (absolute(width) < kThinnestStem) return Flow::Continue;
     return restartUnless(hinter_.addStem(StemHint::of(axis, stemOrigin()[axis] + edge, width)));
 }
 

@@ -31,7 +31,7 @@ public:
     // An integer too large for a Fixed stays unscaled; a program follows it with `div`.
     void pushInteger(int32_t value) {
         constexpr int32_t kLargestScaled = 32000;
-        const bool large = magnitude(value) > kLargestScaled;
+        const bool large = absolute(value) > kLargestScaled;
         push(large ? value : widen(value));
         unscaled_[size_ - 1] = large;
     }

@@ -89,19 +89,19 @@ bool Pen::fitFlex(Wide height) {
     constexpr Wide kNegligibleDepth = 0x42;  // a thousandth of a unit
     auto& p = flexMapped_;
     const Point bulge = flexPositions_[kJoint] - flexPositions_[kReference];
-    const Axis axis = magnitude(bulge.y) > magnitude(bulge.x) ? kAxisY : kAxisX;
+    const Axis axis = absolute(bulge.y) > absolute(bulge.x) ? kAxisY : kAxisX;
     const Wide depth = font_.transform.toDevice(axis, roundTo(bulge[axis]));
     const Wide reference = p[kReference][axis], end = p[kEnd][axis];
 
-    if (magnitude(depth) < height / 100 && p[kJoint][axis] != end) {
-        const Wide ratio = magnitude(over(reference - end, p[kJoint][axis] - end));
+    if (absolute(depth) < height / 100 && p[kJoint][axis] != end) {
+        const Wide ratio = absolute(over(reference - end, p[kJoint][axis] - end));
         for (FlexPoint control : {kAfterStart, kBeforeJoint, kAfterJoint, kBeforeEnd})
             p[control][axis] = end + times(p[control][axis] - end, ratio);
         p[kJoint][axis] = reference;
     }
-    if (magnitude(font_.transform.toCharacter(axis, p[kJoint][axis] - reference)) > kNegligibleDepth) {
+    if (absolute(font_.transform.toCharacter(axis, p[kJoint][axis] - reference)) > kNegligibleDepth) {
         // Mirrored within its pixel, the joint has exactly that many pixel centres to the reference.
-        const Wide pixels = std::max(roundTo(magnitude(depth)), kPixel);
+        const Wide pixels = std::max(roundTo(absolute(depth)), kPixel);
         const Wide sampleOffset = font_.stroked ? 0 : kHalfPixel;
         const Wide target = reference - sampleOffset + (depth < 0 ? -pixels : pixels);
         const Wide shift = ceilTo(target) + floorTo(target) - target + sampleOffset - p[kJoint][axis];

@@ -12,22 +12,22 @@ Wide familyEdge(Wide own, Fixed BlueZone::*edge, bool isBottom, const ZoneLayout
     Wide nearest = own, distance = kPixel;
     for (int i = 0; i < layout.count; ++i) {
         const Wide shared = transform.toDevice(kAxisY, family[i].*edge);
-        if (layout.isBottom(i) != isBottom || magnitude(shared - own) >= distance) continue;
+        if (layout.isBottom(i) != isBottom || absolute(shared - own) >= distance) continue;
         nearest = shared;
-        distance = magnitude(shared - own);
+        distance = absolute(shared - own);
     }
     return nearest;
 }
 
 Wide coarsened(Wide edge, Wide grid) {
     const Wide rounded = roundTo(edge, grid);
-    return magnitude(edge - rounded) > grid / 8 ? rounded : edge;
+    return absolute(edge - rounded) > grid / 8 ? rounded : edge;
 }
 
 // A descender of a pixel and a bit reads better as two.
 Wide deepened(Wide edge) {
     constexpr Wide kJustOverOneAndAHalf = kPixel + kHalfPixel + 1;
-    if (magnitude(edge) <= kPixel || magnitude(edge) >= kJustOverOneAndAHalf) return edge;
+    if (absolute(edge) <= kPixel || absolute(edge) >= kJustOverOneAndAHalf) return edge;
     return edge < 0 ? -kJustOverOneAndAHalf : kJustOverOneAndAHalf;
 }
 
@@ -67,12 +67,12 @@ std::optional<ZoneTable::Alignment> ZoneTable::align(Wide low, Wide high, const 
 }
 
 Wide ZoneTable::place(const Zone& zone, Wide edge, const Transform& transform) const {
-    if (magnitude(edge - zone.lower) <= fuzz_) edge = zone.lower;
-    if (magnitude(edge - zone.upper) <= fuzz_) edge = zone.upper;
+    if (absolute(edge - zone.lower) <= fuzz_) edge = zone.lower;
+    if (absolute(edge - zone.upper) <= fuzz_) edge = zone.upper;
 
     // Below the size that BlueScale names, round letters are no taller than flat ones.
     const bool suppressesOvershoot =
-        !zone.isBottom && roundTo(zone.deviceLower, grid_) < roundTo(magnitude(times(scale_, zone.upper)), grid_);
+        !zone.isBottom && roundTo(zone.deviceLower, grid_) < roundTo(absolute(times(scale_, zone.upper)), grid_);
     if (suppressesOvershoot) return roundTo(zone.deviceUpper, grid_);
 
     const Wide overshoot = zone.isBottom ? zone.upper - edge : edge - zone.lower;

@@ -18,7 +18,7 @@ struct Counter {
 // Groups neighbours whose gaps lie within `tolerance`, the most alike first.
 void equalise(std::span<Counter> counters, Wide tolerance) {
     const int count = static_cast<int>(counters.size());
-    const auto unlikeness = [&](int i) { return std::pair(magnitude(counters[i].gap - counters[i - 1].gap), i); };
+    const auto unlikeness = [&](int i) { return std::pair(absolute(counters[i].gap - counters[i - 1].gap), i); };
     std::array<int, kMaxStemsPerAxis> joints;
     for (int i = 1; i < count; ++i) joints[i - 1] = i;
     const std::span order(joints.data(), counters.size() - 1);

@@ -129,7 +129,7 @@ void Hinter::noteSegment(Point from, Point to) {
     const Point delta = to - from;
     for (Axis axis : {kAxisX, kAxisY}) {
         const Axis along = otherAxis(axis);
-        if (magnitude(delta[axis]) > kLargestDrift || magnitude(delta[along]) < kShortestEdge) continue;
+        if (absolute(delta[axis]) > kLargestDrift || absolute(delta[along]) < kShortestEdge) continue;
         // Outlines run anticlockwise: down the left of a stem, and rightwards along its bottom.
         const bool isLowEdge = axis == kAxisX ? delta.y < 0 : delta.x > 0;
         stems_[axis].noteEdge((from[axis] + to[axis]) / 2, isLowEdge, from[along], to[along]);
@@ -163,7 +163,7 @@ void Hinter::finishEdges() {
     const Transform& transform = font_->transform;
     for (Axis axis : {kAxisX, kAxisY}) {
         if (maySeparate_) separated_ |= edges_[axis].separate(transform.toCharacter(axis, kPixel));
-        edges_[axis].finish(diagonal_ ? transform.toDevice(axis, kFixedOne) : kFixedOne);
+        edges_[axis].finish(diagonal_ ? transform.toDevice(axis, widen(1)) : widen(1));
     }
     finished_ = true;
 }

@@ -65,11 +65,11 @@ int SnapTable::anchorFor(Wide design) const {
 
 // Of the rows to one side of the anchor that are as near to the stem, the next to become an anchor.
 const SnapTable::Row* SnapTable::rivalOf(int anchor, int step, Wide design) const {
-    const Wide distance = magnitude(rows_[anchor].design - design);
+    const Wide distance = absolute(rows_[anchor].design - design);
     const Row* rival = nullptr;
     for (int i = anchor + step; i >= 0 && i < count_; i += step) {
         const Row& row = rows_[i];
-        if (row.isAnchor() || magnitude(row.design - design) > distance) continue;
+        if (row.isAnchor() || absolute(row.design - design) > distance) continue;
         if (!rival || row.factor < rival->factor) rival = &row;
     }
     return rival;

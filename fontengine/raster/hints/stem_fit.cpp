@@ -14,7 +14,7 @@ bool hasOddStroke(const RasterFont& font, Axis axis) {
 }
 
 Wide snappedWidth(const RasterFont& font, const StemHint& stem) {
-    const Wide raw = magnitude(font.transform.toDevice(stem.axis, stem.width()));
+    const Wide raw = absolute(font.transform.toDevice(stem.axis, stem.width()));
     const Wide width = font.snapTables[stem.axis].snap({stem.width(), raw});
     const Wide grid = font.options.grid();
     return font.options.wholePixelStems && grid > kPixel ? std::max(roundTo(width, grid), grid) : width;
@@ -71,7 +71,7 @@ Wide fittedHalfWidth(const RasterFont& font, const StemHint& stem, Wide deviceWi
     const Wide pixels = roundTo(deviceWidth);
     Wide target = kPixel;
     if (pixels > kPixel) {
-        const Wide raw = magnitude(font.transform.toDevice(stem.axis, stem.width()));
+        const Wide raw = absolute(font.transform.toDevice(stem.axis, stem.width()));
         if (raw >= pixels - kSlack && raw <= pixels) return stem.width() / 2;
         target = std::clamp(deviceWidth, pixels - kSlack, pixels);
     }

@@ -59,7 +59,7 @@ void StemSet::noteEdge(Wide position, bool isLowEdge, Wide from, Wide to) {
     Stem* nearest = nullptr;
     Wide least = kReach + 1;
     for (Stem& stem : stems_) {
-        const Wide distance = magnitude((isLowEdge ? stem.hint.low : stem.hint.high) - position);
+        const Wide distance = absolute((isLowEdge ? stem.hint.low : stem.hint.high) - position);
         if (!stem.inUse || distance >= least) continue;
         nearest = &stem;
         least = distance;

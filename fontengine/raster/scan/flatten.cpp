@@ -35,8 +35,8 @@ struct Cubic {
     bool isFlat(Wide tolerance) const {
         const bool monotonic = (p0 <= p1 && p1 <= p2 && p2 <= p3) || (p0 >= p1 && p1 >= p2 && p2 >= p3);
         const Wide whole = p3 - p0;
-        return monotonic && magnitude(whole - 3 * (p1 - p0)) <= tolerance &&
-               magnitude(2 * whole - 3 * (p2 - p0)) <= tolerance;
+        return monotonic && absolute(whole - 3 * (p1 - p0)) <= tolerance &&
+               absolute(2 * whole - 3 * (p2 - p0)) <= tolerance;
     }
 };
 

@@ -25,7 +25,7 @@ constexpr SlopeClass kSlopeClasses[] = {
 
 uint8_t slopeClassOf(Wide slope) {
     uint8_t index = 0;
-    while (magnitude(slope) >= kSlopeClasses[index].below) ++index;
+    while (absolute(slope) >= kSlopeClasses[index].below) ++index;
     return index;
 }
 
@@ -61,7 +61,7 @@ void GlyphScanner::moveTo(FixedPoint to) {
 
 void GlyphScanner::lineTo(FixedPoint to) {
     Point point = Point::of(to);
-    if (++pointCount_ > kMaxPoints || std::max(magnitude(point.x), magnitude(point.y)) > kLargestCoordinate)
+    if (++pointCount_ > kMaxPoints || std::max(absolute(point.x), absolute(point.y)) > kLargestCoordinate)
         fail(Result::NoMemory);
     // No corner may lie on a centre line, or it would be unclear whether the contour crosses it.
     if (point.y - floorTo(point.y) == kHalfPixel) ++point.y;

@@ -9,7 +9,7 @@ namespace {
 constexpr size_t kMaxTouches = size_t{1} << 20;
 
 Point checked(FixedPoint point) {
-    if (std::max(magnitude(point.h), magnitude(point.v)) >= widen(INT16_MAX)) fail(Result::ScanBufferFull);
+    if (std::max(absolute(point.h), absolute(point.v)) >= widen(INT16_MAX)) fail(Result::ScanBufferFull);
     return Point::of(point);
 }
 
