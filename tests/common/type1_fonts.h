@@ -1,0 +1,35 @@
+// Type 1 font programs to test with: the installed URW fonts, and fonts that t1asm makes from text.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fontengine/loaded_font.h"
+
+namespace vern::test {
+
+// "NimbusRoman-Regular" and the 34 others, sorted.
+std::vector<std::string> urwFontNames();
+
+// The font's program, or with ".afm" its metrics.
+std::string readUrwFont(std::string_view name, std::string_view extension = ".t1");
+
+// The parts of a font, in the notation of t1asm.
+struct FontSource {
+    std::string fontEntries = "/Encoding StandardEncoding def";
+    std::string privateEntries = "";
+    std::vector<std::string> subrs = {};  // the text between the braces
+    std::vector<std::pair<std::string, std::string>> glyphs = {{".notdef", "0 500 hsbw endchar"}};
+
+    // The program, with a binary eexec section and no segment headers.
+    std::string assemble() const;
+};
+
+// What t1disasm makes of a program.
+std::string disassembleFont(std::string_view program);
+
+// StandardEncoding is shown through its own codes. Throws when the font does not load.
+fontengine::LoadedFont loadFont(std::string_view program);
+
+}  // namespace vern::test
