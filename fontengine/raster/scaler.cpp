@@ -164,7 +164,7 @@ Result Scaler::glyphBBox(const Glyph& glyph, GlyphMetrics& metrics, PixelBox& bo
 
 Result Scaler::scanOutline(const Glyph& glyph, GlyphMetrics& metrics, RunArray& runs) {
     return withWorkspace([&](Workspace& work) {
-        work.record(glyph, metrics, Hinting::On);
+        work.record(glyph, metrics, Hinting::Off);
         OutlineScanner scanner(glyph.prepared.flatness);
         work.path.replay(scanner);
         scanner.toRuns(runs);

@@ -13,7 +13,8 @@ constexpr Wide kLargestCoordinate = widen(4096);  // ten ems of the largest font
 
 // By how much an edge is drawn in, from its slope dx/dy: the flatter, the further.
 struct SlopeClass {
-    Wide below, inset;
+    Wide below;
+    Fixed inset;
 };
 constexpr SlopeClass kSlopeClasses[] = {
     {0x21B5, 0x1000},   // to 7.5 degrees from the vertical
@@ -27,6 +28,14 @@ uint8_t slopeClassOf(Wide slope) {
     uint8_t index = 0;
     while (absolute(slope) >= kSlopeClasses[index].below) ++index;
     return index;
+}
+
+// The crossings themselves move, so that dropout control follows the thinned contour.
+void drawIn(Node& left, Node& right) {
+    const Fixed middle = (left.x + right.x) / 2;
+    left.x += kSlopeClasses[left.slopeClass].inset;
+    right.x -= kSlopeClasses[right.slopeClass].inset;
+    if (left.x > right.x) left.x = right.x = middle;
 }
 
 int signOf(Wide value) { return (value > 0) - (value < 0); }
@@ -125,7 +134,7 @@ Node& GlyphScanner::addNode(Wide x, Wide y) {
     Node& node = nodes_.add({});
     node.x = static_cast<Fixed>(x);
     node.y = static_cast<Fixed>(y);
-    node.serial = static_cast<uint16_t>(nodes_.size());
+
     return node;
 }
 
@@ -151,17 +160,15 @@ bool GlyphScanner::linkContour(size_t firstNode) {
 // Closed contours cross every centre line an even number of times.
 void GlyphScanner::pairCrossings(int32_t y) {
     Span* span = nullptr;
+    uint16_t rank = 0;
     for (Node* left = image_.row(y).crossings; left; left = span->right->rightward) {
         Node* right = left->rightward;
-        Wide from = left->x, to = right->x;
-        if (settings_.thinsSlopes) {
-            from += kSlopeClasses[left->slopeClass].inset;
-            to -= kSlopeClasses[right->slopeClass].inset;
-            if (from > to) from = to = (Wide{left->x} + right->x) / 2;
-        }
-        int32_t first = nearestBoundary(from), end = nearestBoundary(to);
+        left->rank = rank++;
+        right->rank = rank++;
+        if (settings_.thinsSlopes) drawIn(*left, *right);
+        int32_t first = nearestBoundary(left->x), end = nearestBoundary(right->x);
         if (first == end) {
-            first = pixelAt((from + to) / 2);
+            first = pixelAt((left->x + right->x) / 2);
             end = first + 1;
         }
         span = &image_.addSpan({y, first, end, left, right, nullptr, nullptr, false, false}, span);

@@ -12,7 +12,7 @@ void SpanImage::reset(int32_t first, int32_t last) {
 
 void SpanImage::addCrossing(Node& crossing) {
     Node** link = &rows_[crossing.row - lowestRow_].crossings;
-    while (*link && (*link)->isLeftOf(crossing)) link = &(*link)->rightward;
+    while (*link && (*link)->x <= crossing.x) link = &(*link)->rightward;
     crossing.rightward = *link;
     *link = &crossing;
 }

@@ -25,7 +25,7 @@ struct Node {
     bool isCrossing;
     bool rising;
     uint8_t slopeClass;
-    uint16_t serial;  // breaks ties in x
+    uint16_t rank;  // in its row, from the left
     int32_t row;
     Node *nextCrossing, *previousCrossing;
     Node* rightward;  // the next crossing of the row
@@ -47,7 +47,7 @@ struct Node {
 
     bool turnsRightward() const { return turnRightward(kAbove) || turnRightward(kBelow); }
     std::array<Side, 2> sidesForwardFirst() const { return {rising ? kAbove : kBelow, rising ? kBelow : kAbove}; }
-    bool isLeftOf(const Node& other) const { return x != other.x ? x < other.x : serial < other.serial; }
+    bool isLeftOf(const Node& other) const { return rank < other.rank; }
     inline bool opensSpan() const;
 };
 
@@ -102,6 +102,7 @@ public:
     // Empty beyond them.
     Row row(int32_t y) const { return y >= lowestRow_ && y <= highestRow() ? rows_[y - lowestRow_] : Row{}; }
 
+    // Files it to the right of those with the same x.
     void addCrossing(Node& crossing);
 
     // Links the span in after `previous`, or at the start of its row.
