@@ -113,7 +113,7 @@ enum class GFImageMode {
 // samples are not needed after the call. Answers 1, or 0 for a malformed descriptor or when memory ran out.
 int32_t GFDrawImage(GFPort port, const GFImageDesc& image, const FloatMatrix& matrix, GFImageMode mode);
 
-// The same for a bitmap or a thumbnail, in plain colour.
+// The same for a whole bitmap or thumbnail, in plain colour.
 int32_t GFDrawImage(GFPort port, const GFBitmapDesc& bitmap, const FixedMatrix& matrix);
 
 // ---- Text

@@ -23,6 +23,8 @@ int32_t GFDrawImage(GFPort port, const GFImageDesc& image, const FloatMatrix& ma
 }
 
 int32_t GFDrawImage(GFPort port, const GFBitmapDesc& bitmap, const FixedMatrix& matrix) {
+    // Bitmaps do not come in bands: one that happens to adjoin the last is another picture.
+    port->endImage();
     return drawImage(port, bitmap, toMatrix(matrix), GFImageMode::Plain);
 }
 

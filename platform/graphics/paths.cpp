@@ -26,8 +26,9 @@ void widenRange(double& low, double& high) {
     high += lack / 2;
 }
 
-// Rules are often filled rectangles, and however thin, they are meant to be seen.
+// Rules are often filled rectangles, and however thin, they are meant to be seen. A mere point is not one.
 Extent outlineRule(Extent rule, Polylines& out) {
+    if (rule.left == rule.right && rule.top == rule.bottom) return {};
     widenRange(rule.left, rule.right);
     widenRange(rule.top, rule.bottom);
     out.clear();
@@ -46,7 +47,7 @@ void fill(GFPort port, FillRule rule) {
         const Box area =
             (isRectangle ? outlineRule(path.extent(), port->polygons) : path.extent()).pixels(canvas.box());
         if (area.empty()) return;
-        if (!isRectangle) path.flatten(kCurveTolerance, port->polygons);
+        if (!isRectangle) path.flatten({}, port->polygons);
         paint(port, canvas, port->polygons, rule, area);
     });
 }
@@ -62,7 +63,7 @@ void clip(GFPort port, FillRule rule) {
     }
     port->attemptClip([&] {
         const Box area = path.extent().pixels(port->visibleBox());
-        path.flatten(kCurveTolerance, port->polygons);
+        path.flatten({}, port->polygons);
         clip.intersectShape([&](auto&& add) { port->scanConverter.convert(port->polygons, rule, area, add); });
     });
 }

@@ -53,9 +53,14 @@ struct GFPortRec {
     vern::gdi::Pixmap target() const;
     vern::gdi::Box visibleBox() const { return state.clip.box() & target().bounds; }
 
+    // No further band of the last image will come.
+    void endImage() {
+        if (imagePainter) imagePainter->interrupt();
+    }
+
     // For any mark but an image.
     vern::graphics::Canvas beginMark() {
-        if (imagePainter) imagePainter->interrupt();
+        endImage();
         return {target(), state.clip, state.color};
     }
 

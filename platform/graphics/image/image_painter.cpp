@@ -49,7 +49,7 @@ Box pixelsOf(const Box& part, const Matrix& toDevice, const Box& within) {
 
 void ImagePainter::draw(const Canvas& canvas, const GFImageDesc& image, const Matrix& toDevice, GFImageMode mode,
                         const CalibratedSpace& space, const Monitor* monitor) {
-    const Placement placement{toDevice, mode, canvas.target()};
+    const Placement placement{toDevice, mode, canvas.target(), canvas.box()};
     if (std::exchange(open_, false) && placement == placement_ && band_.isContinuedBy(image))
         band_.advance(image, canvas.target());
     else

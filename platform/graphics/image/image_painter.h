@@ -21,6 +21,7 @@ private:
         Matrix toDevice;
         GFImageMode mode = GFImageMode::Plain;
         Pixmap target;
+        Box view;
 
         bool operator==(const Placement&) const = default;
     };

@@ -56,9 +56,9 @@ private:
 
 // About one point for each sample under a pixel. Answers how far the grid reaches.
 Warper::Place Warper::makeGrid(const Matrix& m, bool mask) {
-    const auto side = [&](Point step) {
-        return static_cast<int>(bounded(step.length() + 1.5, mask ? 2 : 1, kMaxGridSide));
-    };
+    // A slanted edge needs more than one, to be smooth.
+    const int least = mask || m.a != 0 || m.d != 0 ? 2 : 1;
+    const auto side = [&](Point step) { return static_cast<int>(bounded(step.length() + 1.5, least, kMaxGridSide)); };
     const int across = side({m.a, m.b}), down = side({m.c, m.d});
     const double shrink = std::min(1.0, kMaxFootprint / (std::abs(m.b) + std::abs(m.d)));
 

@@ -11,18 +11,21 @@ constexpr double kMaxCoordinate = 1e12;
 // Enough for a curve as large as the device plane, and a bound on the work for larger ones.
 constexpr int kMaxCurveLines = 512;
 
+// The length of the lines that make true ends, as a share of the others.
+constexpr double kEndStep = 0.25;
+
 // Equal steps of the parameter: n lines stray at most 1 / (8 n^2) of the largest second derivative.
-void flattenCurve(Point p0, Point p1, Point p2, Point p3, double tolerance, Polylines& out) {
+void flattenCurve(Point p0, Point p1, Point p2, Point p3, Flatness flatness, Polylines& out) {
     const Point bend0 = p0 - p1 * 2 + p2, bend1 = p1 - p2 * 2 + p3;
     const double bend = 6 * std::max(bend0.length(), bend1.length());
-    const int lines = static_cast<int>(bounded(std::sqrt(bend / (8 * tolerance)) + 1, 1, kMaxCurveLines));
+    const int lines = static_cast<int>(bounded(std::sqrt(bend / (8 * flatness.tolerance)) + 1, 1, kMaxCurveLines));
 
     const Point linear = (p1 - p0) * 3, square = bend0 * 3, cubic = bend1 - bend0;
+    const auto addAt = [&](double t) { out.add(p0 + (linear + (square + cubic * t) * t) * t, true); };
     const double step = 1.0 / lines;
-    for (int i = 1; i < lines; ++i) {
-        const double t = i * step;
-        out.add(p0 + (linear + (square + cubic * t) * t) * t, true);
-    }
+    if (flatness.trueEnds) addAt(step * kEndStep);
+    for (int i = 1; i < lines; ++i) addAt(i * step);
+    if (flatness.trueEnds) addAt(1 - step * kEndStep);
     out.add(p3);
 }
 
@@ -82,7 +85,7 @@ bool Path::isRectangle() const {
            (p.y == q.y && q.x == r.x && r.y == s.y && s.x == p.x);
 }
 
-void Path::flatten(double tolerance, Polylines& out) const {
+void Path::flatten(Flatness flatness, Polylines& out) const {
     out.clear();
     for (size_t i = 0; i < nodes_.size(); ++i) {
         const Point at = nodes_[i].at;
@@ -94,7 +97,7 @@ void Path::flatten(double tolerance, Polylines& out) const {
             break;
         case Verb::Line: out.add(at); break;
         case Verb::Control: break;
-        case Verb::Curve: flattenCurve(nodes_[i - 3].at, nodes_[i - 2].at, nodes_[i - 1].at, at, tolerance, out); break;
+        case Verb::Curve: flattenCurve(nodes_[i - 3].at, nodes_[i - 2].at, nodes_[i - 1].at, at, flatness, out); break;
         case Verb::Close: out.close(); break;
         }
     }

@@ -49,6 +49,12 @@ void forEachLine(std::span<const Polylines::Vertex> chain, bool closed, Visit&& 
     if (closed && !chain.empty()) visit(chain.back(), chain.front());
 }
 
+// How closely lines follow a curve.
+struct Flatness {
+    double tolerance = 0.1;  // how far they may stray, in pixels
+    bool trueEnds = false;   // short first and last lines, which point the way the curve does
+};
+
 class Path {
 public:
     void clear();
@@ -66,8 +72,8 @@ public:
     // Whether it is a single upright rectangle, which is then its extent.
     bool isRectangle() const;
 
-    // Replaces `out` with lines that stray at most `tolerance` pixels. A subpath that is only a move is left out.
-    void flatten(double tolerance, Polylines& out) const;
+    // Replaces `out` with the path as lines. A subpath that is only a move is left out.
+    void flatten(Flatness flatness, Polylines& out) const;
 
 private:
     enum class Verb : uint8_t { Move, Line, Control, Curve, Close };

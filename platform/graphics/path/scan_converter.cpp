@@ -1,12 +1,17 @@
 #include "platform/graphics/path/scan_converter.h"
 
+#include <memory>
+#include <new>
+
 namespace vern::graphics {
 namespace {
 
 using Vertex = Polylines::Vertex;
 
 // Cells are held until they are swept, so an intricate path is converted in strips of about this many.
+// Each strip goes over all lines again, so many lines get larger strips.
 constexpr double kCellsPerStrip = 1 << 17;
+constexpr double kMostCellsPerStrip = 1 << 21;
 
 // AGG's line routine goes wrong from 16384 pixels across.
 constexpr double kLongestLine = 8192;
@@ -16,16 +21,19 @@ int toSubpixels(double pixels) { return agg::iround(pixels * static_cast<double>
 }  // namespace
 
 int ScanConverter::rowsPerStrip(const Polylines& polygons, const Box& view) {
-    const double width = view.width(), height = view.height();
-    const std::span<const Vertex> vertices = polygons.vertices();
-    double cells = static_cast<double>(vertices.size()) * (width + height);
-    if (cells > kCellsPerStrip) {
-        cells = 0;
-        forEachLine(vertices, true, [&](const Vertex& from, const Vertex& to) {
-            cells += std::min(width, std::abs(to.at.x - from.at.x)) + std::min(height, std::abs(to.at.y - from.at.y));
-        });
-    }
-    return static_cast<int>(height / (1 + std::floor(cells / kCellsPerStrip))) + 1;
+    const auto lines = static_cast<double>(polygons.vertices().size());
+    if (lines * (view.width() + view.height()) <= kCellsPerStrip) return view.height();
+
+    const auto intoView = [&](Point p) {
+        return Point{bounded(p.x, view.left, view.right), bounded(p.y, view.top, view.bottom)};
+    };
+    double cells = 0;
+    forEachLine(polygons.vertices(), true, [&](const Vertex& from, const Vertex& to) {
+        const Point change = intoView(to.at) - intoView(from.at);
+        cells += std::abs(change.x) + std::abs(change.y);
+    });
+    const double strips = 1 + std::floor(cells / bounded(lines, kCellsPerStrip, kMostCellsPerStrip));
+    return static_cast<int>(view.height() / strips) + 1;
 }
 
 bool ScanConverter::makeCells(const Polylines& polygons, const Box& strip) {
@@ -34,7 +42,13 @@ bool ScanConverter::makeCells(const Polylines& polygons, const Box& strip) {
     for (const Polylines::Chain& chain : polygons.chains())
         forEachLine(polygons.vertices(chain), true,
                     [&](const Vertex& from, const Vertex& to) { addLine(from.at, to.at, limits); });
-    cells_.sort_cells();
+    try {
+        cells_.sort_cells();
+    } catch (const std::bad_alloc&) {
+        // AGG frees an array before it has the larger one, and would free it again. Its memory has to be abandoned.
+        std::construct_at(&cells_);
+        throw;
+    }
     return cells_.total_cells() != 0;
 }
 

@@ -14,6 +14,10 @@ using Vertex = Polylines::Vertex;
 constexpr double kWidestPen = 1 << 20;
 // Vertices nearer to each other than this, in pixels, are one: the direction between them is noise.
 constexpr double kSamePoint = 1e-6;
+// The widest pen whose arcs stray less than an eighth of a pixel.
+constexpr double kWidestFineArc = 2048;
+// The mitre limit of a turn by 35 degrees.
+constexpr double kSlightBend = 1.05;
 // Dashes times their breadth in pixels, for one stroke.
 constexpr double kDashBudget = 2e6;
 constexpr double kLeastDashCost = 8;
@@ -46,6 +50,12 @@ double reach(const Pen& pen, const LineStyle& style) {
     return pen.width / 2 * std::max(corner, std::numbers::sqrt2);
 }
 
+// A wide pen magnifies every error in a curve's direction, most plainly at its caps.
+Flatness flatnessFor(const Pen& pen) {
+    constexpr double kNarrowPen = 4, kMostRefinement = 16;
+    return {Flatness{}.tolerance / bounded(pen.width / kNarrowPen, 1, kMostRefinement), pen.width > kNarrowPen};
+}
+
 // Receives the points of caps and joins from AGG.
 struct OutlineWriter {
     using value_type = agg::point_d;
@@ -69,12 +79,12 @@ public:
         corners_.miter_limit(style.miterLimit);
         corners_.inner_join(agg::inner_jag);
         // Arcs are fine for ordinary pens, and have a bounded number of points for huge ones.
-        corners_.approximation_scale(std::min(2.0, 2048 / pen.width));
+        corners_.approximation_scale(std::min(2.0, kWidestFineArc / pen.width));
 
         // Within a curve a slight bend needs one point, and a cusp an arc.
         bends_ = corners_;
         bends_.line_join(agg::miter_join_round);
-        bends_.miter_limit(1.05);
+        bends_.miter_limit(kSlightBend);
     }
 
     void trace(std::span<Vertex> chain, bool closed) {
@@ -148,8 +158,7 @@ const Polylines& Stroker::outline(const Path& path, const LineStyle& style, cons
     const double margin = reach(pen, style);
     if (path.extent().grown(margin).pixels(view).empty()) return outline_;
 
-    // A wide pen magnifies the error in the direction of a curve's ends.
-    path.flatten(kCurveTolerance / bounded(pen.width / 4, 1, 16), lines_);
+    path.flatten(flatnessFor(pen), lines_);
 
     const double dashCost = kLeastDashCost + std::min<double>(pen.width, view.width() + view.height());
     const bool dashed =

@@ -8,9 +8,6 @@ namespace vern::graphics {
 // No line or rule is drawn thinner, in pixels, lest it fade away. A width of zero asks for a whole pixel.
 constexpr double kThinnestMark = 0.5;
 
-// How far flattened curves may stray, in pixels.
-constexpr double kCurveTolerance = 0.1;
-
 // In the order of PDF's numbers.
 enum class LineCap : uint8_t { Butt, Round, Square };
 enum class LineJoin : uint8_t { Miter, Round, Bevel };

@@ -61,10 +61,10 @@ TEST(Images, AgreeWithGhostscript) {
     } cases[] = {
         {"10 90 translate 80 -80 scale", {7, 9, kGFRGB, 24}, 40},
         {"90 10 translate -80 80 scale", {160, 128, kGFGray, 4}, 8},
-        {"1 0 0 rg 10.5 90.25 translate 80 -80 scale", {160, 20, kGFGray, 1, GFImageMode::Mask}, 70},
-        {"50 10 m 90 85 l 10 75 l W 10 90 translate 80 -80 scale", {5, 5, kGFRGB, 6}, 60},
-        {"0 0 m 100 10 l 50 100 l W 50 -60 translate 30 rotate 160 160 scale", {9, 7, kGFRGB, 12}, 190},
-        {"50 5 translate 40 rotate 60 60 scale", {6, 6, kGFGray, 1, GFImageMode::Mask}, 130},
+        {"1 0 0 rg 10.5 90.25 translate 80 -80 scale", {160, 20, kGFGray, 1, GFImageMode::Mask}, 8},
+        {"50 10 m 90 85 l 10 75 l W 10 90 translate 80 -80 scale", {5, 5, kGFRGB, 6}, 24},
+        {"0 0 m 100 10 l 50 100 l W 50 -60 translate 30 rotate 160 160 scale", {9, 7, kGFRGB, 12}, 80},
+        {"50 5 translate 40 rotate 60 60 scale", {6, 6, kGFGray, 1, GFImageMode::Mask}, 80},
     };
     for (const auto& [placement, image, edgeError] : cases) {
         Sheet sheet;
@@ -173,6 +173,11 @@ TEST(Images, ABitmapAtItsOwnSizeIsCopied) {
     const GFBitmapDesc bitmap{{20, -30, 120, 70}, image.samples.data(), image.rowBytes, kGFRGB, 24};
     GFDrawImage(sheet.run("-20.3 30.4 translate").port(), bitmap, FixedMatrix{kFixedOne, 0, 0, kFixedOne});
     EXPECT_TRUE(sheet.pixels() == image.samples);
+
+    Bytes8 white(image.samples.size(), 255);
+    const GFBitmapDesc lower{{20, -29, 120, 70}, white.data(), image.rowBytes, kGFRGB, 24};
+    GFDrawImage(sheet.port(), lower, FixedMatrix{kFixedOne, 0, 0, kFixedOne});
+    EXPECT_EQ(sheet.at(50, 50), gdi::kWhite) << "a second bitmap is not a band of the first";
 }
 
 TEST(RowKernels, VectorCodeGivesThePortableBytes) {

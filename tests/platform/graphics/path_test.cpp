@@ -26,13 +26,12 @@ TEST(Paths, AgreeWithGhostscript) {
                        "S 1 J 0 8 0 d n 25 50 m 76 50 l S 2 J 3 9 0 d n 30 30 m 50 40 l 70 25 l S" +
                        " 0 J 6 3 1 d n -3000 65 m 3000 65 l S"},
         {"oval pen", "50 50 translate 25 rotate 1 .3 scale -50 -50 translate 12 w " + kDisc +
-                         "S 1 J 5 15 0 d 8 w n 50 -70 m 50 170 l S"},
+                         "S 1 J 5 15 0 d 8 w n 50 -70 m 50 173 l S"},
         {"clips", "q " + kDisc + "W .8 g n 0 0 100 100 re f q " + kStar +
                       "W* n 0 0 60 100 re W 0 0 1 rg n 0 0 100 100 re f Q" +
                       " 1 0 0 rg 5 w n 0 70 m 100 80 l S Q n 0 0 m 20 0 l 0 20 l f"},
     };
-    for (const auto& [name, program] : cases)
-        EXPECT_TRUE(matchesGhostscript(Sheet().run(program), program, 80)) << name;
+    for (const auto& [name, program] : cases) EXPECT_TRUE(matchesGhostscript(Sheet().run(program), program)) << name;
 }
 
 TEST(Paths, ThinMarksStayVisibleAndEmptyOnesDoNot) {
@@ -40,11 +39,13 @@ TEST(Paths, ThinMarksStayVisibleAndEmptyOnesDoNot) {
         const char* program;
         double ink;
     } cases[] = {
-        {"0 w 10 10.5 m 60 10.5 l S", 50}, {".001 w 10 10 m 60 10 l S", 25}, {"10 10 50 0 re f", 25},
-        {"10 w 1 J 50 50 m S", 0},         {"10 w 50 50 m 50 50 l S", 0},    {"10 w 1 J 50 50 m h S", 78},
-        {"10 10 m 60 60 l f", 0},          {"n W 0 0 100 100 re f", 0},      {"0 0 0 d 10 10 m 60 10 l S", 50},
+        {"0 w 10 10.5 m 60 10.5 l S", 50}, {".001 w 10 10 m 60 10 l S", 25},
+        {"10 10 50 0 re f", 25},           {"10 w 1 J 50 50 m S", 0},
+        {"10 w 50 50 m 50 50 l S", 0},     {"10 w 1 J 50 50 m h S", 78},
+        {"10 10 m 60 60 l f", 0},          {"9 9 0 0 re f", 0},
+        {"n W 0 0 100 100 re f", 0},       {"0 0 0 d 10 10 m 60 10 l S", 50},
     };
-    for (const auto& [program, ink] : cases) EXPECT_NEAR(Sheet().run(program).ink(), ink, 1.5) << program;
+    for (const auto& [program, ink] : cases) EXPECT_NEAR(Sheet().run(program).ink(), ink, ink / 50) << program;
 }
 
 TEST(Paths, ADashedCurveIsTheSameThroughAnyClip) {

@@ -14,6 +14,7 @@ namespace {
 using namespace graphics;
 
 constexpr int kFineness = 8;
+constexpr int kMostOutliers = 8;
 
 constexpr const char* kProlog = R"(
 /m /moveto load def /l /lineto load def /c /curveto load def /h /closepath load def /n /newpath load def
@@ -138,19 +139,20 @@ testing::AssertionResult matchesGhostscript(const Sheet& sheet, const std::strin
 
     const Bytes8 drawn = sheet.pixels();
     double total = 0;
+    int outliers = 0;
     for (size_t i = 0; i < drawn.size(); ++i) {
         const size_t x = i / 3 % Sheet::kSide, y = i / 3 / Sheet::kSide;
         const uint8_t* cell = fine + (y * kFineSide + x) * kFineness * 3 + i % 3;
         int sum = 0;
         for (int k = 0; k < kFineness * kFineness; ++k) sum += cell[(k / kFineness * kFineSide + k % kFineness) * 3];
         const int expected = sum / (kFineness * kFineness), error = std::abs(drawn[i] - expected);
-        if (error > edgeError)
+        if (error > edgeError && ++outliers > kMostOutliers)
             return testing::AssertionFailure()
                    << "pixel " << x << ", " << y << " is " << +drawn[i] << ", not " << expected;
         total += error;
     }
     const double mean = total / static_cast<double>(drawn.size());
-    return mean < 3 ? testing::AssertionSuccess() : testing::AssertionFailure() << "the mean error is " << mean;
+    return mean < 1.5 ? testing::AssertionSuccess() : testing::AssertionFailure() << "the mean error is " << mean;
 }
 
 }  // namespace vern::test

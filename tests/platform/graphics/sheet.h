@@ -43,8 +43,8 @@ private:
 // x y w h re; on off phase d; translate, scale and rotate. Space is the device's.
 void runProgram(GFPort port, const std::string& program);
 
-// Whether Ghostscript, drawing at eight times the resolution, makes the same picture. `edgeError` is how far one pixel
-// may be off; the mean over the sheet is held much tighter.
-testing::AssertionResult matchesGhostscript(const Sheet& sheet, const std::string& program, int edgeError);
+// Whether Ghostscript, drawing at eight times the resolution, makes the same picture. `edgeError` is how far a pixel
+// may be off, but for a few where outlines cross; the mean over the sheet is held much tighter.
+testing::AssertionResult matchesGhostscript(const Sheet& sheet, const std::string& program, int edgeError = 64);
 
 }  // namespace vern::test

@@ -1,5 +1,5 @@
 #include <algorithm>
-#include <stdexcept>
+#include <new>
 
 #include "tests/platform/graphics/sheet.h"
 
