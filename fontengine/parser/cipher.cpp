@@ -6,9 +6,18 @@ namespace vern::fontengine {
 
 void Decryptor::decrypt(Bytes cipher, uint8_t* plain) {
     uint32_t key = key_;
-    for (uint8_t byte : cipher) {
-        *plain++ = static_cast<uint8_t>(byte ^ (key >> 8));
-        key = advance(key, byte);
+    size_t i = 0;
+    // Each key waits for the one before it, and that wait is most of the time it takes to load a font.
+    // The step is linear, so two can be taken for the wait of one.
+    for (; i + 1 < cipher.size(); i += 2) {
+        const uint32_t first = cipher[i], second = cipher[i + 1];
+        plain[i] = uint8_t(first ^ key >> 8);
+        plain[i + 1] = uint8_t(second ^ advance(key, first) >> 8);
+        key = (key + first) * (kMultiplier * kMultiplier) + advance(kIncrement, second);
+    }
+    if (i < cipher.size()) {
+        plain[i] = uint8_t(cipher[i] ^ key >> 8);
+        key = advance(key, cipher[i]);
     }
     key_ = key;
 }
