@@ -37,6 +37,21 @@ TEST(Blending, WeighsTheMastersByTheirCorners) {
     }
 }
 
+TEST(Blending, PrefersTheFontsOwnConversionProgram) {
+    const auto fontWith = [](const std::string& program) {
+        return test::loadFont(
+            test::FontSource{.fontEntries = "/BlendAxisTypes [/Weight /Width] def /WeightVector [1 0 0] def",
+                             .privateEntries = "/CDV 0 def",
+                             .subrs = {program}}
+                .assemble());
+    };
+    // Copies the two coordinates into the second and third weight.
+    WeightVector weights;
+    ASSERT_TRUE(MMDesignToWeights(fontWith("1 0 2 load 0 1 0 2 store endchar"), {k1 / 4, k1 / 2}, weights));
+    EXPECT_EQ(weights, WeightVector({k1, k1 / 4, k1 / 2}));
+    EXPECT_FALSE(MMDesignToWeights(fontWith("add endchar"), {}, weights));
+}
+
 class DesignSolver : public testing::Test {
 protected:
     static void SetUpTestSuite() { map = twoAxisFont().blend()->cornerMap; }
