@@ -39,6 +39,7 @@ private:
     void onOperator(std::string_view name);
     void onFontDirectory();
     void onEndOfInput() const;
+    void requireCharStrings() const;
 
     ParseState& state_;
     Tokenizer& tokens_;
@@ -57,12 +58,9 @@ void DictionaryReader::read(const KeyTable& table) {
         case TokenKind::LiteralName: onKey(token.text); break;
         case TokenKind::Open: tokens_.skipGroupRest(); break;
         case TokenKind::ExecutableName:
-            if (token.text != "closefile") {
-                onOperator(token.text);
-                break;
-            }
-            if (!state_.charStringsRead) T1ParseRaise(ParseResult::Syntax);
-            return;
+            if (token.text == "closefile") return requireCharStrings();
+            onOperator(token.text);
+            break;
         case TokenKind::BeginDataComment:
             if (in(kCIDFontKeys)) parseStartData(state_);
             break;
@@ -137,7 +135,11 @@ void DictionaryReader::onFontDirectory() {
 void DictionaryReader::onEndOfInput() const {
     const bool needsNoCharStrings = state_.kind == HeaderKind::Primogenital || state_.kind == HeaderKind::Derived ||
                                     state_.kind == HeaderKind::Composite;
-    if (!state_.charStringsRead && !needsNoCharStrings) T1ParseRaise(ParseResult::Syntax);
+    if (!needsNoCharStrings) requireCharStrings();
+}
+
+void DictionaryReader::requireCharStrings() const {
+    if (!state_.charStringsRead) T1ParseRaise(ParseResult::Syntax);
 }
 
 const KeyTable& outerKeysOf(HeaderKind kind) {
