@@ -3,6 +3,7 @@
 #define VERN_SUPPORT_H
 
 #include <vern/support/atoms.h>
+#include <vern/support/disk_cache.h>
 #include <vern/support/exceptions.h>
 #include <vern/support/files.h>
 #include <vern/support/geometry.h>
