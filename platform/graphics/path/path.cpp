@@ -9,7 +9,7 @@ namespace {
 constexpr double kMaxCoordinate = 1e12;
 
 // Enough for a curve as large as the device plane, and a bound on the work for larger ones.
-constexpr int kMaxCurveLines = 512;
+constexpr size_t kMaxCurveLines = 512;
 
 // The length of the lines that make true ends, as a share of the others.
 constexpr double kEndStep = 0.25;
@@ -18,7 +18,8 @@ constexpr double kEndStep = 0.25;
 void flattenCurve(Point p0, Point p1, Point p2, Point p3, Flatness flatness, Polylines& out) {
     const Point bend0 = p0 - p1 * 2 + p2, bend1 = p1 - p2 * 2 + p3;
     const double bend = 6 * std::max(bend0.length(), bend1.length());
-    const int lines = static_cast<int>(bounded(std::sqrt(bend / (8 * flatness.tolerance)) + 1, 1, kMaxCurveLines));
+    const int lines = static_cast<int>(
+        bounded(std::sqrt(bend / (8 * flatness.tolerance)) + 1, 1, static_cast<double>(flatness.mostLines)));
 
     const Point linear = (p1 - p0) * 3, square = bend0 * 3, cubic = bend1 - bend0;
     const auto addAt = [&](double t) { out.add(p0 + (linear + (square + cubic * t) * t) * t, true); };
@@ -33,6 +34,7 @@ void flattenCurve(Point p0, Point p1, Point p2, Point p3, Flatness flatness, Pol
 
 void Path::clear() {
     nodes_.clear();
+    curves_ = 0;
     extent_ = {};
 }
 
@@ -66,6 +68,7 @@ void Path::curveTo(Point control1, Point control2, Point to) {
     add(Verb::Control, control1);
     add(Verb::Control, control2);
     add(Verb::Curve, to);
+    ++curves_;
 }
 
 void Path::close() {
@@ -86,6 +89,9 @@ bool Path::isRectangle() const {
 }
 
 void Path::flatten(Flatness flatness, Polylines& out) const {
+    Flatness perCurve = flatness;
+    perCurve.mostLines = std::clamp<size_t>(flatness.mostLines / std::max<size_t>(curves_, 1), 1, kMaxCurveLines);
+
     out.clear();
     for (size_t i = 0; i < nodes_.size(); ++i) {
         const Point at = nodes_[i].at;
@@ -97,7 +103,7 @@ void Path::flatten(Flatness flatness, Polylines& out) const {
             break;
         case Verb::Line: out.add(at); break;
         case Verb::Control: break;
-        case Verb::Curve: flattenCurve(nodes_[i - 3].at, nodes_[i - 2].at, nodes_[i - 1].at, at, flatness, out); break;
+        case Verb::Curve: flattenCurve(nodes_[i - 3].at, nodes_[i - 2].at, nodes_[i - 1].at, at, perCurve, out); break;
         case Verb::Close: out.close(); break;
         }
     }

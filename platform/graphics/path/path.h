@@ -51,8 +51,9 @@ void forEachLine(std::span<const Polylines::Vertex> chain, bool closed, Visit&& 
 
 // How closely lines follow a curve.
 struct Flatness {
-    double tolerance = 0.1;  // how far they may stray, in pixels
-    bool trueEnds = false;   // short first and last lines, which point the way the curve does
+    double tolerance = 0.1;     // how far they may stray, in pixels
+    bool trueEnds = false;      // short first and last lines, which point the way the curve does
+    size_t mostLines = 250000;  // for all curves of a path together; it prevails over the tolerance
 };
 
 class Path {
@@ -86,6 +87,7 @@ private:
     bool reopen(Point fallback);
 
     std::vector<Node> nodes_;
+    size_t curves_ = 0;
     Point start_, current_;
     Extent extent_;
 };

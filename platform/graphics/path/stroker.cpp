@@ -18,9 +18,9 @@ constexpr double kSamePoint = 1e-6;
 constexpr double kWidestFineArc = 2048;
 // The mitre limit of a turn by 35 degrees.
 constexpr double kSlightBend = 1.05;
-// Dashes times their breadth in pixels, for one stroke.
-constexpr double kDashBudget = 2e6;
-constexpr double kLeastDashCost = 8;
+// Every dash, and every line of a curve, costs about as many pixels as the pen is wide. One stroke may spend this many.
+constexpr double kStrokeBudget = 2e6;
+constexpr double kLeastPieceCost = 8, kMostPieceCost = 4096;
 
 // The ellipse that a round pen makes on the device. Strokes are built in the space where it is a circle again.
 struct Pen {
@@ -50,10 +50,15 @@ double reach(const Pen& pen, const LineStyle& style) {
     return pen.width / 2 * std::max(corner, std::numbers::sqrt2);
 }
 
+size_t affordablePieces(const Pen& pen) {
+    return static_cast<size_t>(kStrokeBudget / bounded(pen.width, kLeastPieceCost, kMostPieceCost));
+}
+
 // A wide pen magnifies every error in a curve's direction, most plainly at its caps.
 Flatness flatnessFor(const Pen& pen) {
     constexpr double kNarrowPen = 4, kMostRefinement = 16;
-    return {Flatness{}.tolerance / bounded(pen.width / kNarrowPen, 1, kMostRefinement), pen.width > kNarrowPen};
+    return {Flatness{}.tolerance / bounded(pen.width / kNarrowPen, 1, kMostRefinement), pen.width > kNarrowPen,
+            affordablePieces(pen)};
 }
 
 // Receives the points of caps and joins from AGG.
@@ -160,10 +165,9 @@ const Polylines& Stroker::outline(const Path& path, const LineStyle& style, cons
 
     path.flatten(flatnessFor(pen), lines_);
 
-    const double dashCost = kLeastDashCost + std::min<double>(pen.width, view.width() + view.height());
     const bool dashed =
-        style.dash.count != 0 && cutIntoDashes(lines_, style.dash, userToDevice, toExtent(view).grown(margin),
-                                               static_cast<size_t>(kDashBudget / dashCost), dashes_);
+        style.dash.count != 0 &&
+        cutIntoDashes(lines_, style.dash, userToDevice, toExtent(view).grown(margin), affordablePieces(pen), dashes_);
     const Polylines& lines = dashed ? dashes_ : lines_;
 
     Tracer tracer(pen, style, outline_);

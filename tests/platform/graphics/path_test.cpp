@@ -10,7 +10,7 @@ const std::string kDisc =
     "n 90 50 m 90 72 72 90 50 90 c 28 90 10 72 10 50 c 10 28 28 10 50 10 c 72 10 90 28 90 50 c h ";
 const std::string kZigzag = "n 8 24 m 20 8 l 32 24 l 60 16 l 40 8 l S 0 32 translate ";
 
-TEST(Paths, AgreeWithGhostscript) {
+TEST(PathMarks, AgreeWithGhostscript) {
     const struct {
         const char* name;
         std::string program;
@@ -34,7 +34,7 @@ TEST(Paths, AgreeWithGhostscript) {
     for (const auto& [name, program] : cases) EXPECT_TRUE(matchesGhostscript(Sheet().run(program), program)) << name;
 }
 
-TEST(Paths, ThinMarksStayVisibleAndEmptyOnesDoNot) {
+TEST(PathMarks, ThinMarksStayVisibleAndEmptyOnesDoNot) {
     const struct {
         const char* program;
         double ink;
@@ -48,14 +48,14 @@ TEST(Paths, ThinMarksStayVisibleAndEmptyOnesDoNot) {
     for (const auto& [program, ink] : cases) EXPECT_NEAR(Sheet().run(program).ink(), ink, ink / 50) << program;
 }
 
-TEST(Paths, ADashedCurveIsTheSameThroughAnyClip) {
+TEST(PathMarks, ADashedCurveIsTheSameThroughAnyClip) {
     const std::string dashes = "3 w 7 4 0 d " + kDisc + "S";
     const Bytes8 clipped = Sheet().run("0 0 50 50 re W " + dashes).pixels();
     const Bytes8 covered = Sheet().run(dashes + " 1 g n 50 0 50 100 re 0 50 50 50 re f").pixels();
     for (size_t i = 0; i < clipped.size(); ++i) ASSERT_NEAR(clipped[i], covered[i], 2) << i;
 }
 
-TEST(Paths, HostileNumbersCostLittle) {
+TEST(PathMarks, HostileNumbersCostLittle) {
     const std::string huge = "30000 30000 scale 30000 30000 scale ";
     const std::string wild = "n -30000 -30000 m 30000 -30000 -30000 30000 30000 30000 c 0 0 l 1 -30000 l h S f* ";
     for (const std::string& program : {
@@ -69,11 +69,14 @@ TEST(Paths, HostileNumbersCostLittle) {
         Sheet sheet;
         EXPECT_EQ(GFGetPortError(sheet.run(program).port()), 0);
     }
+    std::string scribble = "30000 w 1 j 0 0 m ";
+    for (int i = 0; i < 500; ++i) scribble += "9000 0 0 9000 -9000 -9000 c 0 9000 9000 0 0 0 c ";
+    EXPECT_EQ(Sheet().run(scribble + "S").ink(), 100 * 100);
     EXPECT_EQ(Sheet().run(huge + "-1 -1 m 1 -1 l 0 1 l f").ink(), 100 * 100);
     EXPECT_NEAR(Sheet(32767, 2).run("0 0 m 32767 2 l 0 2 l f").ink(), 32767, 200);
 }
 
-TEST(Paths, AnIntricatePathIsDrawnWhole) {
+TEST(PathMarks, AnIntricatePathIsDrawnWhole) {
     std::string comb;
     for (int i = 0; i < 1500; ++i) comb += std::to_string(2 * i) + " 0 1 200 re ";
     EXPECT_EQ(Sheet(3000, 200).run(comb + "f").ink(), 1500 * 200);
