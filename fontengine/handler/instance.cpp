@@ -1,0 +1,41 @@
+#include "fontengine/handler/instance.h"
+
+#include "fontengine/handler/design.h"
+#include "fontengine/handler/font_names.h"
+
+namespace vern::fontengine {
+
+T1Instance::T1Instance(Shared<const T1FontRec> record, const char* name)
+    : record_(std::move(record)), name_(name), key_(record_->key), weights_(T1BlendOwnWeights(font())) {
+    const InstanceName parsed = T1ParseInstanceName(name);
+    isDesign_ = record_->axisCount() > 0 && parsed.coordinateCount >= record_->axisCount();
+    if (!isDesign_) return;
+    key_ = T1InstKeyNew();
+    weights_ = T1BlendWeightsForDesign(font(), T1BlendNormalizeDesign(*font().blend(), parsed.coordinates));
+}
+
+T1Instance::T1Instance(Shared<const T1FontRec> record, const char* name, const fonts::FSSubstFontDesc& description)
+    : record_(std::move(record)),
+      name_(name),
+      key_(T1InstKeyNew()),
+      weights_(T1BlendOwnWeights(font())),
+      substitution_(std::in_place, *record_, description) {}
+
+FontBox T1Instance::box() const {
+    if (substitution_) return substitution_->box();
+    return isDesign_ ? T1BlendBBox(font(), weights_) : font().desc().masters.front().fontBBox;
+}
+
+void T1Instance::setEncoding(const fonts::FSEncoding* encoding) {
+    if (!encoding) {
+        codeMap_.reset();
+        return;
+    }
+    CodeMap codeMap = font().codeMap();
+    for (size_t code = 0; code < codeMap.size(); ++code)
+        if (const char* glyphName = encoding->glyphNames[code]) codeMap[code] = font().glyphNamed(glyphName);
+    if (substitution_ && substitution_->setWidths(codeMap, *encoding)) key_ = T1InstKeyNew();
+    codeMap_ = codeMap;
+}
+
+}  // namespace vern::fontengine
