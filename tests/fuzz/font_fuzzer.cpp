@@ -1,4 +1,5 @@
 // From the bytes of a Type 1 font to bitmaps, at sizes that take each road through the rasterizer.
+// The seeds in seeds/font are not encrypted, so that a changed byte is a changed operator.
 #include <algorithm>
 #include <cstdlib>
 

@@ -8,7 +8,7 @@ namespace vern::fontengine {
 namespace {
 
 // Several times the steps along contours that any real glyph takes.
-constexpr int kStepBudget = 1 << 21;
+constexpr int kStepBudget = 1 << 18;
 
 Side opposite(Side side) { return side == kAbove ? kBelow : kAbove; }
 

@@ -5,8 +5,8 @@
 namespace vern::fontengine {
 namespace {
 
-// Several times what the most intricate glyph needs at the largest size a matrix can give it.
-constexpr size_t kMaxTouches = size_t{1} << 20;
+// Edges and the rows that they touch: several times what the most intricate glyph has at the largest size.
+constexpr int32_t kMaxWork = 1 << 20;
 
 Point checked(FixedPoint point) {
     if (std::max(absolute(point.h), absolute(point.v)) >= widen(INT16_MAX)) fail(Result::ScanBufferFull);
@@ -26,6 +26,7 @@ Run columnsBetween(double a, double b) {
 
 void OutlineScanner::begin() {
     touches_.clear();
+    work_ = 0;
     current_ = start_ = {};
 }
 
@@ -48,7 +49,8 @@ void OutlineScanner::addEdge(Point from, Point to) {
     const int32_t direction = to.y > from.y ? 1 : -1;
     if (direction < 0) std::swap(from, to);
     const int32_t firstRow = pixelAt(from.y), rowLimit = pixelAt(ceilTo(to.y));
-    if (touches_.size() + static_cast<size_t>(rowLimit - firstRow) > kMaxTouches) fail(Result::NoMemory);
+    work_ += 1 + rowLimit - firstRow;
+    if (work_ > kMaxWork) fail(Result::NoMemory);
 
     // Doubles hold the products exactly enough that an edge through a pixel's corner stays on it.
     const auto dx = static_cast<double>(to.x - from.x), dy = static_cast<double>(to.y - from.y);

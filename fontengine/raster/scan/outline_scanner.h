@@ -35,6 +35,7 @@ private:
     void addEdge(Point from, Point to);
 
     Vector<Touch> touches_;
+    int32_t work_ = 0;
     Point current_, start_;
 };
 

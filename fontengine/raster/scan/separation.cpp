@@ -210,6 +210,10 @@ void forEachContourSpan(SpanImage& image, Visit visit) {
 }  // namespace
 
 void separateParts(SpanImage& image, const LinearMap& toCharacter) {
+    // More than a legible glyph of this size has; the work grows with the cube of the number.
+    constexpr size_t kMaxSpans = 400;
+    if (image.spanCount() > kMaxSpans) return;
+
     Separator separator(image, toCharacter);
     forEachContourSpan(image, [&](Span& span) { separator.separateFromNext(span); });
     forEachContourSpan(image, [&](Span& span) {

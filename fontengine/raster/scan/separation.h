@@ -6,8 +6,8 @@
 
 namespace vern::fontengine {
 
-// Moves or removes one pixel at each such contact, never out of the glyph's box and never so that
-// it parts from its own stroke. Of two equally good pixels, the lower in character space goes.
+// Moves or removes one pixel at each such contact, within the glyph's box, where its neighbours suggest that its own
+// stroke can spare it. Of two equally good pixels, the lower in character space goes.
 void separateParts(SpanImage& image, const LinearMap& toCharacter);
 
 }  // namespace vern::fontengine

@@ -111,6 +111,7 @@ public:
     // Inks a pixel that no contour's span reaches.
     void addPixel(int32_t column, int32_t y);
 
+    size_t spanCount() const { return spans_.size(); }
     bool isInk(int32_t column, int32_t y) const;
     PixelBox bounds() const;
     void toRuns(RunArray& runs);

@@ -31,74 +31,74 @@ Case malformed(const std::string& program) { return {"0 0 hsbw " + program + " e
 std::string repeated(const std::string& text, int count) { return count == 0 ? "" : text + repeated(text, count - 1); }
 
 TEST(Interpreter, DrawsEveryKindOfSegment) {
-    expectOutlines({}, {
-                           {"10 500 hsbw endchar", ""},
-                           {"10 500 hsbw 5 hmoveto 7 vmoveto 20 hlineto 30 vlineto -5 6 rlineto closepath endchar",
-                            "M 15 7 L 35 7 L 35 37 L 30 43 Z"},
-                           {"1 2 500 0 sbw 1 2 3 4 5 6 rrcurveto 1 2 3 4 vhcurveto 1 2 3 4 hvcurveto endchar",
-                            "M 1 2 C 2 4 5 8 10 14 C 10 15 12 18 16 18 C 17 18 19 21 19 25 Z"},
-                           {"10 500 hsbw 1 2 UNKNOWN_15 3 4 5 6 7 8 UNKNOWN_17 endchar", "M 11 2 C 13 4 15 6 17 8 Z"},
-                           {"0 0 hsbw 5 hlineto 5 vmoveto 5 hlineto closepath 5 vlineto endchar",
-                            "M 0 0 L 5 0 Z M 5 5 L 10 5 Z M 10 5 L 10 10 Z"},
-                       });
+    const std::vector<Case> cases = {
+        {"10 500 hsbw endchar", ""},
+        {"10 500 hsbw 5 hmoveto 7 vmoveto 20 hlineto 30 vlineto -5 6 rlineto closepath endchar",
+         "M 15 7 L 35 7 L 35 37 L 30 43 Z"},
+        {"1 2 500 0 sbw 1 2 3 4 5 6 rrcurveto 1 2 3 4 vhcurveto 1 2 3 4 hvcurveto endchar",
+         "M 1 2 C 2 4 5 8 10 14 C 10 15 12 18 16 18 C 17 18 19 21 19 25 Z"},
+        {"10 500 hsbw 1 2 UNKNOWN_15 3 4 5 6 7 8 UNKNOWN_17 endchar", "M 11 2 C 13 4 15 6 17 8 Z"},
+        {"0 0 hsbw 5 hlineto 5 vmoveto 5 hlineto closepath 5 vlineto endchar",
+         "M 0 0 L 5 0 Z M 5 5 L 10 5 Z M 10 5 L 10 10 Z"},
+    };
+    expectOutlines({}, cases);
 }
 
 TEST(Interpreter, Computes) {
-    expectOutlines(
-        {},
-        {
-            yields("100000 1000 div 7 2 div", "100 3.5"),
-            yields("100000 -40000 div 20000 80000 div", "-2.5 0.25"),
-            yields("2 3 add 2 3 sub", "5 -1"),
-            yields("-4 abs 3 mul 49 sqrt neg", "12 -7"),
-            yields("1 0 and 1 0 or add 2 2 eq 0 not add", "1 2"),
-            yields("1 2 3 3 ifelse 1 2 4 3 ifelse", "1 2"),
-            yields("1 2 3 3 -1 roll drop exch", "3 2"),
-            yields("1 2 3 2 index exch drop exch drop -1 index add", "1 2"),
-            yields("9 31 put 31 get dup", "9 9"),
-            yields(
-                "8 3 2 24 callothersubr 3 1 25 callothersubr pop 2 2 23 callothersubr pop 1 29 callothersubr pop pop",
-                "4 4"),
-            yields("0 28 callothersubr pop 0 28 callothersubr pop", "0 0.83"),
-            yields("6 7 2 5 callothersubr pop pop", "6 7"),
-            yields("9 1 4 callothersubr pop 0", "3 0"),
-            yields("1 2 " + repeated("0 ", 22) + repeated("drop ", 22), "1 2"),
-        });
+    const std::vector<Case> cases = {
+        yields("100000 1000 div 7 2 div", "100 3.5"),
+        yields("100000 -40000 div 20000 80000 div", "-2.5 0.25"),
+        yields("2 3 add 2 3 sub", "5 -1"),
+        yields("-4 abs 3 mul 49 sqrt neg", "12 -7"),
+        yields("1 0 and 1 0 or add 2 2 eq 0 not add", "1 2"),
+        yields("1 2 3 3 ifelse 1 2 4 3 ifelse", "1 2"),
+        yields("1 2 3 3 -1 roll drop exch", "3 2"),
+        yields("1 2 3 2 index exch drop exch drop -1 index add", "1 2"),
+        yields("9 31 put 31 get dup", "9 9"),
+        yields("8 3 2 24 callothersubr 3 1 25 callothersubr pop 2 2 23 callothersubr pop 1 29 callothersubr pop pop",
+               "4 4"),
+        yields("0 28 callothersubr pop 0 28 callothersubr pop", "0 0.83"),
+        yields("6 7 2 5 callothersubr pop pop", "6 7"),
+        yields("9 1 4 callothersubr pop 0", "3 0"),
+        yields("1 2 " + repeated("0 ", 22) + repeated("drop ", 22), "1 2"),
+    };
+    expectOutlines({}, cases);
 }
 
 TEST(Interpreter, RefusesMalformedPrograms) {
-    // Each of the first twelve calls the one before it four times.
+    // From the second on, each subroutine calls the one before it four times; the last calls itself.
     FontSource source{.subrs = {"return"}};
     for (int i = 0; i < 11; ++i) source.subrs.push_back(repeated(std::to_string(i) + " callsubr ", 4) + "return");
     source.subrs.push_back("12 callsubr return");
 
-    expectOutlines(source, {
-                               yields("3 callsubr 1 2", "1 2"),
-                               malformed("10 callsubr"),
-                               malformed("12 callsubr"),
-                               malformed("13 callsubr"),
-                               malformed("-1 callsubr"),
-                               malformed("return"),
-                               malformed(repeated("0 ", 25)),
-                               malformed("1 rlineto"),
-                               malformed("UNKNOWN_2"),
-                               malformed("pop"),
-                               malformed("1 32 put"),
-                               malformed("-1 get"),
-                               malformed("1 9999 2 24 callothersubr"),
-                               malformed("-1 1 19 callothersubr"),
-                               malformed("1 1 index"),
-                               malformed("1 0 0 roll"),
-                               malformed("1 2 1 roll"),
-                               malformed("1 2 2 3 callothersubr"),
-                               malformed("1 2 5 callothersubr"),
-                               malformed("1 -1 5 callothersubr"),
-                               malformed("1 2 1 12 callothersubr"),
-                               malformed("0 1 callothersubr " + repeated("1 hmoveto ", 6) + "50 0 0 3 0 callothersubr"),
-                               malformed("1 2 3 4 5 6 7 UNKNOWN_12_19"),
-                               {"0 0 hsbw 5 hlineto", "error -1"},
-                               {"0 0 hsbw 5 hlineto 1 2 2 14 callothersubr return", "M 0 0 L 5 0"},
-                           });
+    const std::vector<Case> cases = {
+        yields("3 callsubr 1 2", "1 2"),
+        malformed("10 callsubr"),
+        malformed("12 callsubr"),
+        malformed("13 callsubr"),
+        malformed("-1 callsubr"),
+        malformed("return"),
+        malformed(repeated("0 ", 25)),
+        malformed("1 rlineto"),
+        malformed("UNKNOWN_2"),
+        malformed("pop"),
+        malformed("1 32 put"),
+        malformed("-1 get"),
+        malformed("1 9999 2 24 callothersubr"),
+        malformed("-1 1 19 callothersubr"),
+        malformed("1 1 index"),
+        malformed("1 0 0 roll"),
+        malformed("1 2 1 roll"),
+        malformed("1 2 2 3 callothersubr"),
+        malformed("1 2 5 callothersubr"),
+        malformed("1 -1 5 callothersubr"),
+        malformed("1 2 1 12 callothersubr"),
+        malformed("0 1 callothersubr " + repeated("1 hmoveto ", 6) + "50 0 0 3 0 callothersubr"),
+        malformed("1 2 3 4 5 6 7 UNKNOWN_12_19"),
+        {"0 0 hsbw 5 hlineto", "error -1"},
+        {"0 0 hsbw 5 hlineto 1 2 2 14 callothersubr return", "M 0 0 L 5 0"},
+    };
+    expectOutlines(source, cases);
 }
 
 const FontSource kTwoMasters{
@@ -108,17 +108,14 @@ const FontSource kTwoMasters{
 TEST(Interpreter, BlendsMasters) {
     const std::string pair = "100 200 40 -80 4 15 callothersubr pop pop";
     expectOutlines(kTwoMasters, {yields(pair, "110 180"), malformed("1 2 3 3 14 callothersubr")});
-    expectOutlines(
-        kTwoMasters,
-        {
-            yields(pair, "140 120"),
-            yields("1 2 3 4 5 6 10 10 10 10 10 10 12 18 callothersubr " + repeated("pop ", 6) + "add add add add",
-                   "11 70"),
-            yields("4 1 19 callothersubr 4 get 5 get", "0 1"),
-            yields("0 -1 2 load 0 31 2 load 0 0 3 load 3 0 1 load 1 get 31 get", "0 0"),
-            {"0 0 hsbw 7 8 50 UNKNOWN_12_19 0 100 2 14 callothersubr pop hlineto endchar", "M 7 8 L 82 8 Z"},
-        },
-        std::array<Fixed, 2>{0, kFixedOne});
+    const std::vector<Case> cases = {
+        yields(pair, "140 120"),
+        yields("1 2 3 4 5 6 10 10 10 10 10 10 12 18 callothersubr " + repeated("pop ", 6) + "add add add add", "11 70"),
+        yields("4 1 19 callothersubr 4 get 5 get", "0 1"),
+        yields("0 -1 2 load 0 31 2 load 0 0 3 load 3 0 1 load 1 get 31 get", "0 0"),
+        {"0 0 hsbw 7 8 50 UNKNOWN_12_19 0 100 2 14 callothersubr pop hlineto endchar", "M 7 8 L 82 8 Z"},
+    };
+    expectOutlines(kTwoMasters, cases, std::array<Fixed, 2>{0, kFixedOne});
 }
 
 TEST(Interpreter, RunsDesignPrograms) {

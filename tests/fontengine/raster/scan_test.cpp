@@ -140,6 +140,30 @@ TEST(GlyphScanner, KeepsThinPartsFromDroppingOut) {
     for (const auto& [shape, picture] : cases) EXPECT_EQ(pictureOf(scanGlyph(shape)), picture);
 }
 
+// Takes away the ink that hangs together with a pixel, if only at corners.
+void erasePiece(GlyphBitmap& bitmap, int32_t x, int32_t y) {
+    if (!isInk(bitmap, x, y)) return;
+    const int32_t column = x - bitmap.box.xMin;
+    bitmap.bits[(y - bitmap.box.yMin) * bitmap.rowBytes() + column / 8] ^= 0x80 >> column % 8;
+    for (int i = 0; i < 9; ++i) erasePiece(bitmap, x + i % 3 - 1, y + i / 3 - 1);
+}
+
+TEST(GlyphScanner, LeavesRealLettersInOnePiece) {
+    for (const char* name : {"NimbusRoman-Italic", "NimbusSans-Regular", "NimbusMonoPS-Regular", "Z003-MediumItalic"}) {
+        const LoadedFont font = test::loadFont(test::readUrwFont(name));
+        for (int size = 6; size <= 24; ++size) {
+            SizedFont sized(font, upright(size));
+            for (char letter : std::string_view("abcegkmoswxzGMQSW")) {
+                GlyphBitmap rest = sized.bitmap({&letter, 1});
+                int32_t x = rest.box.xMin;
+                while (x < rest.box.xLimit && !isInk(rest, x, rest.box.yMin)) ++x;
+                erasePiece(rest, x, rest.box.yMin);
+                EXPECT_EQ(pictureOf(rest).find('#'), std::string::npos) << name << ' ' << size << ' ' << letter;
+            }
+        }
+    }
+}
+
 TEST(GlyphScanner, SeparatesPartsThatTheOutlineKeepsApart) {
     const ScanSettings separating{.separates = true, .toCharacter = {kFixedOne, 0, 0, kFixedOne}};
     const struct {
@@ -150,7 +174,9 @@ TEST(GlyphScanner, SeparatesPartsThatTheOutlineKeepsApart) {
         {{box(0, 0, 1, 2.9), box(0, 3.1, 1, 5)}, "#/#/#/#/#", "#/#/./#/#"},
         // An arm gives way to the stem that it nearly meets.
         {{box(0, 1, 2.9, 2), box(3.1, 0, 4, 3)}, "...#/####/...#", "...#/##.#/...#"},
-        // Two stems side by side can spare nothing but their ends.
+        // The end of a diagonal steps aside, which is better than losing a pixel.
+        {{{{1, 0}, {2, 0}, {1, 1.4}, {1, 3}, {0, 3}, {0, 1.4}}, box(2, 1, 3, 3)}, "#.#/#.#/.#.", "#.#/#.#/#.."},
+        // A part that is a single pixel stays.
         {{box(0, 0, 0.9, 1), box(1.1, 0, 2, 1)}, "##", "##"},
     };
     for (const auto& each : cases) {
