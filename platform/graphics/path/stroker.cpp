@@ -36,11 +36,11 @@ Pen makePen(double width, const Matrix& m) {
     const auto axis = [&](double square) {
         return width == 0 ? 1 : bounded(width * std::sqrt(std::max(square, 0.0)), kThinnestMark, kWidestPen);
     };
-    const double major = axis(mean + spread), flatness = axis(mean - spread) / major;
-    if (flatness > 0.999) return {major, {}, {}};
+    const double major = axis(mean + spread), roundness = axis(mean - spread) / major;
+    if (roundness > 0.999) return {major, {}, {}};
 
     const double angle = std::atan2(2 * xy, xx - yy) / 2, cos = std::cos(angle), sin = std::sin(angle);
-    const Matrix toDevice{cos, sin, -sin * flatness, cos * flatness};
+    const Matrix toDevice{cos, sin, -sin * roundness, cos * roundness};
     return {major, toDevice, toDevice.inverse()};
 }
 
