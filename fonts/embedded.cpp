@@ -81,13 +81,16 @@ void prefetch(KSFile file, OvoObj program) {
 
 void extract(const PDFontRec& font, const PDFontExtractProcs& procs, void* clientData) {
     const bool isProgressive = KSFileGetFlags(font.doc->file) & KSFileFlagsProgressive;
+    const CachedProgram cached(font);
+    if (isProgressive && cached.deliver(procs, clientData)) return;
 
     const OvoObj program = programOf(font);
     require(!isNull(program), DocError::FontProgramFailed);
     const SegmentLengths lengths = lengthsOf(font, program);
     if (isProgressive) prefetch(font.doc->file, program);
-    const OwnedStream source(OvoStreamOpenStm(program, OvoOpenFiltered));
-    PDFontWriteProgramSegments(source.get(), font.subtype, lengths, procs, clientData);
+    PDFontWriteProgramSegments(OwnedStream(OvoStreamOpenStm(program, OvoOpenFiltered)).get(), font.subtype, lengths,
+                               procs, clientData);
+    cached.store(program, lengths);
 }
 
 }  // namespace
@@ -122,14 +125,13 @@ using namespace vern;
 using namespace vern::fonts;
 
 KSBool PDFontIsEmbedded(PDFont font) {
-    return entry([&] { return !isNull(programOf(checked(font))); });
+    return entry([&] {
+        const bool mustBeCached = checked(font).has(FontFlag::CachedOnly) && font->charSet == CharSet::Latin;
+        return (!mustBeCached || CachedProgram(*font).exists()) && !isNull(programOf(*font));
+    });
 }
 
-KSBool PDFontIsSubset(PDFont font) {
-    const std::string_view name = font->nameText();
-    return !font->isType3() && name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == kSubsetTagLength &&
-           name[kSubsetTagLength] == '+';
-}
+KSBool PDFontIsSubset(PDFont font) { return font->isSubset(); }
 
 void PDFontExtractEmbeddedFont(PDFont font, const PDFontExtractProcs* procs, void* clientData) {
     entry([&] {

@@ -27,6 +27,12 @@ int32_t copyName(std::string_view name, char* buffer, int32_t size) {
 using namespace vern;
 using namespace vern::fonts;
 
+bool PDFontRec::isSubset() const {
+    const std::string_view text = nameText();
+    return !isType3() && text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == kSubsetTagLength &&
+           text[kSubsetTagLength] == '+';
+}
+
 uint8_t PDFontRec::style() const {
     const size_t comma = nameText().find(',');
     if (comma == std::string_view::npos || objects::isNull(dictionary)) return kPDFontStylePlain;

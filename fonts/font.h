@@ -74,6 +74,7 @@ struct PDFontRec {
 
     std::string_view nameText() const { return vern::atomText(name); }
     bool isType3() const;
+    bool isSubset() const;
     uint8_t style() const;
 
     bool has(Flag flag) const { return flags & uint16_t(flag); }
