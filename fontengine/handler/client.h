@@ -89,7 +89,7 @@ struct T1RenderRec {
     const T1DeviceProcs* device = nullptr;
     T1FilterAnswer (*glyphFilter)(const fonts::FSShowRequest& request) = nullptr;
     size_t glyphBudget = 0;      // bytes for the glyph cache
-    size_t rasterSizeLimit = 0;  // bytes for one strip of a large glyph
+    size_t rasterSizeLimit = 0;  // bytes; a large glyph that needs more is drawn in strips of this size
 };
 
 // The sizes take effect when the handler starts.

@@ -118,24 +118,42 @@ T1Renderer::Advance T1Renderer::measure(T1Instance& instance, GlyphIndex glyph, 
     return advanceIf(scaler_.glyphMetrics(prepared->glyph, metrics), metrics);
 }
 
-// As one bitmap, which is kept; if it is too large for that, in strips; if it is too large to scan, as an outline.
+// Three ways, each for glyphs that are too large for the one before: as a hinted bitmap, from runs, as an outline.
 T1Renderer::Advance T1Renderer::drawUncached(const Line& line, GlyphIndex glyph, FixedPoint pen) {
     const auto prepared = T1RenderPrepareFont(scaler_, line.instance, *line.request.matrix, glyph);
     if (!prepared) return std::nullopt;
-    GlyphMetrics metrics;
-    if (prepared->outlineOnly) return advanceIf(drawAsOutline(*prepared, metrics, pen, line.request), metrics);
+    Job job{line, glyph, *prepared, pen};
 
-    Result result = scaler_.renderGlyph(prepared->glyph, metrics, scratch_);
-    if (result == Result::Ok) {
-        if (const RasterFont& font = prepared->glyph.prepared; font.forceBoldApplies()) embolden(font.emboldening());
-        const GlyphImage image = imageOf(scratch_, prepared->offset, metrics.deviceAdvance);
-        cache_.put(line.key, glyph, image);
-        place(line.batch, image, pen);
-    }
-    if (isTooMuch(result)) result = drawInStrips(*prepared, metrics, pen, line.batch);
+    Result result = prepared->outlineOnly ? Result::TooLarge : drawAsBitmap(job);
+    if (isTooMuch(result) && !prepared->outlineOnly) result = drawFromRuns(job);
     // Most targets take no outlines, so going on for want of memory would lose the glyph without a word.
-    if (isTooMuch(result) && result != Result::NoMemory) result = drawAsOutline(*prepared, metrics, pen, line.request);
-    return advanceIf(result, metrics);
+    if (isTooMuch(result) && result != Result::NoMemory) result = drawAsOutline(job);
+    return advanceIf(result, job.metrics);
+}
+
+Result T1Renderer::drawAsBitmap(Job& job) {
+    const Result result = scaler_.renderGlyph(job.prepared.glyph, job.metrics, scratch_);
+    if (result != Result::Ok) return result;
+    if (const RasterFont& font = job.prepared.glyph.prepared; font.forceBoldApplies()) embolden(font.emboldening());
+    keepAndPlace(job);
+    return Result::Ok;
+}
+
+Result T1Renderer::drawFromRuns(Job& job) {
+    RunArray runs;
+    Result result = scaler_.scanOutline(job.prepared.glyph, job.metrics, runs);
+    if (result != Result::Ok) return result;
+    const PixelBox& ink = runs.bounds();
+    if (size_t(glyphRowBytes(ink.width())) * ink.height() > render_.rasterSizeLimit) return drawInStrips(job, runs);
+    result = runsToBitmap(runs, ink, scratch_);
+    if (result == Result::Ok) keepAndPlace(job);
+    return result;
+}
+
+void T1Renderer::keepAndPlace(const Job& job) {
+    const GlyphImage image = imageOf(scratch_, job.prepared.offset, job.metrics.deviceAdvance);
+    cache_.put(job.line.key, job.glyph, image);
+    place(job.line.batch, image, job.pen);
 }
 
 void T1Renderer::embolden(RasterFont::Emboldening by) {
@@ -149,12 +167,9 @@ void T1Renderer::embolden(RasterFont::Emboldening by) {
     scratch_ = std::move(bold);
 }
 
-Result T1Renderer::drawInStrips(const PreparedGlyph& prepared, GlyphMetrics& metrics, FixedPoint pen,
-                                GlyphBatch& batch) {
-    RunArray runs;
-    if (const Result result = scaler_.scanOutline(prepared.glyph, metrics, runs); result != Result::Ok) return result;
-
-    const FixedPoint origin = moved(pen, prepared.offset);
+Result T1Renderer::drawInStrips(const Job& job, const RunArray& runs) {
+    GlyphBatch& batch = job.line.batch;
+    const FixedPoint origin = moved(job.pen, job.prepared.offset);
     const int32_t x = fixedRound(origin.h), y = fixedRound(origin.v);
     const PixelBox& ink = runs.bounds();
     const T1Box shown = intersected({x + ink.xMin, x + ink.xLimit, y + ink.yMin, y + ink.yLimit}, batch.visible());
@@ -171,14 +186,14 @@ Result T1Renderer::drawInStrips(const PreparedGlyph& prepared, GlyphMetrics& met
     return Result::Ok;
 }
 
-Result T1Renderer::drawAsOutline(const PreparedGlyph& prepared, GlyphMetrics& metrics, FixedPoint pen,
-                                 const FSShowRequest& request) {
+Result T1Renderer::drawAsOutline(Job& job) {
+    const FSShowRequest& request = job.line.request;
     const T1DeviceProcs* device = request.targetIsDC ? render_.device : nullptr;
-    if (!device || !device->outline) return scaler_.glyphMetrics(prepared.glyph, metrics);
+    if (!device || !device->outline) return scaler_.glyphMetrics(job.prepared.glyph, job.metrics);
 
-    PathRelay relay(*device->outline, request.target, moved(pen, prepared.offset));
+    PathRelay relay(*device->outline, request.target, moved(job.pen, job.prepared.offset));
     device->beginOutline(request);
-    const Result result = scaler_.glyphOutline(prepared.glyph, metrics, relay);
+    const Result result = scaler_.glyphOutline(job.prepared.glyph, job.metrics, relay);
     device->endOutline(request.target);
     return result;
 }

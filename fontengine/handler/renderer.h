@@ -38,11 +38,24 @@ private:
         GlyphBatch& batch;
     };
 
+    // A glyph of it that the cache does not have.
+    struct Job {
+        const Line& line;
+        GlyphIndex glyph;
+        const PreparedGlyph& prepared;
+        FixedPoint pen;
+        GlyphMetrics metrics{};
+    };
+
     Advance drawUncached(const Line& line, GlyphIndex glyph, FixedPoint pen);
+    Result drawAsBitmap(Job& job);
+    Result drawFromRuns(Job& job);
+    Result drawInStrips(const Job& job, const RunArray& runs);
+    Result drawAsOutline(Job& job);
+
+    // These two work on the scratch bitmap.
     void embolden(RasterFont::Emboldening by);
-    Result drawInStrips(const PreparedGlyph& prepared, GlyphMetrics& metrics, FixedPoint pen, GlyphBatch& batch);
-    Result drawAsOutline(const PreparedGlyph& prepared, GlyphMetrics& metrics, FixedPoint pen,
-                         const fonts::FSShowRequest& request);
+    void keepAndPlace(const Job& job);
 
     T1RenderRec render_;
     GlyphCache cache_;
