@@ -74,6 +74,8 @@ std::string FontSource::assemble() const {
     return withoutSegmentHeaders(filterThrough("t1asm --pfb", text.str()));
 }
 
+std::string asFontFile(std::string_view program) { return segment(1, program) + "\x80\x03"; }
+
 // Without segments t1disasm guesses where the eexec section ends, and for some fonts too early.
 std::string disassembleFont(std::string_view program) {
     const size_t cipher = program.find("eexec") + sizeof "eexec";

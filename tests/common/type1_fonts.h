@@ -26,6 +26,9 @@ struct FontSource {
     std::string assemble() const;
 };
 
+// The program as a PFB file of one segment.
+std::string asFontFile(std::string_view program);
+
 // What t1disasm makes of a program.
 std::string disassembleFont(std::string_view program);
 

@@ -6,7 +6,6 @@
 #include "fonts/type1/engine_setup.h"
 #include "fonts/type1/font_files.h"
 #include "fonts/type1/pfb_segments.h"
-#include "tests/common/type1_fonts.h"
 
 namespace vern::fontengine {
 namespace {
@@ -64,12 +63,6 @@ std::string masterFont() {
         .assemble();
 }
 
-std::string inOneSegment(const std::string& program) {
-    std::string file = "\x80\x01";
-    for (int shift = 0; shift < 32; shift += 8) file += char(program.size() >> shift);
-    return file + program + "\x80\x03";
-}
-
 FixedMatrix upright(int size, int x, int y) {
     return {intToFixed(size), 0, 0, intToFixed(-size), intToFixed(x), intToFixed(y)};
 }
@@ -92,7 +85,7 @@ EngineFixture::EngineFixture()
               .getEncodingNames = WFGetStdEncodingNames,
               .sansFontName = "Master",
               .serifFontName = "Missing"} {
-    static const std::string blocks = inOneSegment(blockFont()), master = inOneSegment(masterFont());
+    static const std::string blocks = test::asFontFile(blockFont()), master = test::asFontFile(masterFont());
     fonts_.write("Blocks", blocks);
     fonts_.write("Master", master);
 }

@@ -7,6 +7,7 @@
 #include "fontengine/handler/handler.h"
 #include "tests/common/scratch_directory.h"
 #include "tests/common/support_fixture.h"
+#include "tests/common/type1_fonts.h"
 
 namespace vern::fontengine {
 
@@ -17,9 +18,6 @@ std::string blockFont(int width = 400, const std::string& privateEntries = "");
 
 // Stems from 50 to 150 and advances from 400 to 800. Its A and hyphen are one stem 700 high; its a is 500 high.
 std::string masterFont();
-
-// As a PFB file.
-std::string inOneSegment(const std::string& program);
 
 // Pixels to the em, with y growing downward and the pen at (x, y).
 FixedMatrix upright(int size, int x = 0, int y = 0);

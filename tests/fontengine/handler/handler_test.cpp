@@ -26,7 +26,7 @@ TEST_F(Handler, SaysWhyItCannotStart) {
 
 TEST_F(Handler, OpensFontsAndTheirDesignsByName) {
     fonts_.write("Blocks$1", fonts_.read("Blocks"));
-    fonts_.write("Junk", inOneSegment("not a font"));
+    fonts_.write("Junk", test::asFontFile("not a font"));
     start();
     for (const char* name : {"Absent", "Blocks$1", "Junk", "Blocks New", "Blocks_300", "", " "})
         EXPECT_FALSE(open(name)) << name;

@@ -1,5 +1,4 @@
 #include "tests/common/limits.h"
-#include "tests/common/type1_fonts.h"
 #include "tests/fontengine/handler/engine_fixture.h"
 
 namespace vern::fontengine {
@@ -78,7 +77,7 @@ TEST_F(Renderer, ABadGlyphEndsTheStringButNotTheFont) {
 }
 
 TEST_F(Renderer, DrawsTheSameAtEveryBudget) {
-    fonts_.write("Roman", inOneSegment(test::readUrwFont("NimbusRoman-Regular")));
+    fonts_.write("Roman", test::asFontFile(test::readUrwFont("NimbusRoman-Regular")));
     std::vector<std::vector<uint8_t>> pictures;
     for (const size_t budget : {100'000'000, 3000, 0}) {
         start({.glyphBudget = budget, .rasterSizeLimit = budget});

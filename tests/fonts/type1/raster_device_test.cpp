@@ -1,5 +1,4 @@
-#include <filesystem>
-#include <string>
+#include <vector>
 
 #include <vern/surface.h>
 
@@ -8,6 +7,7 @@
 #include "fonts/type1/engine_setup.h"
 #include "tests/common/scratch_directory.h"
 #include "tests/common/support_fixture.h"
+#include "tests/common/type1_fonts.h"
 
 namespace vern::fonts {
 namespace {
@@ -30,9 +30,7 @@ protected:
         VernDCDestroy(dc_);
     }
 
-    void installDingbats() {
-        std::filesystem::copy_file("/usr/share/fonts/X11/Type1/D050000L.pfb", scratch_ / "zd______.pfb");
-    }
+    void installDingbats() { scratch_.write("zd______.pfb", test::asFontFile(test::readUrwFont("D050000L"))); }
 
     test::ScratchDirectory scratch_;
     HDC dc_ = VernDCCreate(kSide, kSide);
