@@ -43,6 +43,9 @@ bool OvoStmSkipLine(KSStm stm);
 // Form feed and NUL are not white space to this lexer.
 constexpr bool isWhiteSpace(int byte) { return byte == ' ' || byte == '\n' || byte == '\r' || byte == '\t'; }
 
+// The most bytes in a number, a keyword, or a name with its slash.
+inline constexpr size_t kMaxWordLength = 510;
+
 // Whether the byte can stand inside a name or a keyword.
 bool isRegular(uint8_t byte);
 
