@@ -2,6 +2,7 @@
 #ifndef VERN_VERN_H
 #define VERN_VERN_H
 
+#include <vern/content.h>
 #include <vern/document.h>
 #include <vern/errors.h>
 #include <vern/extensions.h>

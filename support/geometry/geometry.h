@@ -67,6 +67,16 @@ constexpr FixedRect intersected(const FixedRect& a, const FixedRect& b) {
             a.bottom > b.bottom ? a.bottom : b.bottom};
 }
 
+constexpr Rect16 united(Rect16 a, Rect16 b) {
+    return {a.left < b.left ? a.left : b.left, a.yMin < b.yMin ? a.yMin : b.yMin, a.right > b.right ? a.right : b.right,
+            a.yMax > b.yMax ? a.yMax : b.yMax};
+}
+
+constexpr Rect16 intersected(Rect16 a, Rect16 b) {
+    return {a.left > b.left ? a.left : b.left, a.yMin > b.yMin ? a.yMin : b.yMin, a.right < b.right ? a.right : b.right,
+            a.yMax < b.yMax ? a.yMax : b.yMax};
+}
+
 // Touching edges overlap.
 constexpr bool overlap(const FixedRect& a, const FixedRect& b) {
     return b.right >= a.left && a.right >= b.left && b.top >= a.bottom && a.top >= b.bottom;

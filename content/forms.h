@@ -1,0 +1,41 @@
+// Form XObjects, which are parsed once for a document.
+#pragma once
+
+#include "content/list/display_list.h"
+#include "document/attachment.h"
+#include "support/memory/callbacks.h"
+
+namespace vern::content {
+
+class Machine;
+
+struct PDFormXObjectRec {
+    OvoObj stream{};
+    FixedRect bbox{};
+    FixedMatrix matrix = kIdentityMatrix;
+    DisplayList list;  // has been run once, so its text is measured and the XObjects that exist are resolved
+};
+
+using HeldForm = Shared<PDFormXObjectRec>;
+
+// Null, after a report, for a form of an unknown type. Raises BadForm for one that cannot be read. The names in a form
+// are looked up in the machine's resources, not in its own.
+HeldForm PDFormXObjectAcquire(Machine& machine, OvoObj stream);
+
+// A document's parsed forms. One that is not held may go inside any allocation.
+class PDDocResCache : public document::Attachment {
+public:
+    HeldForm find(OvoObj stream) const;
+    void add(const HeldForm& form);
+    void clear();
+
+private:
+    bool purgeOne(int32_t amount);
+
+    HashMap<uint64_t, HeldForm> forms_;
+    Vector<uint64_t> order_;  // newest last
+    bool changing_ = false;
+    MemoryCallback<&PDDocResCache::purgeOne> callback_{this, MemoryPriority::Resources};
+};
+
+}  // namespace vern::content

@@ -1,0 +1,41 @@
+// Colours, colour spaces and the operators that set them.
+#pragma once
+
+#include "content/graphics_state.h"
+
+namespace vern::content {
+
+class Machine;
+
+// How a device colour holds 1.0.
+inline constexpr Fixed kFullComponent = 0xFFFF;
+
+constexpr graphics::GFColor grayColor(Fixed level) { return {.components = {level}}; }
+
+// Neither holds for a calibrated colour.
+bool GFColorIsBlack(const graphics::GFColor& color);
+bool GFColorIsWhite(const graphics::GFColor& color);
+
+bool PDColorSpaceIsKnown(KSAtom family);
+// 0 for Pattern, and for a family that is not known.
+int PDColorSpaceNumComps(KSAtom family);
+
+// The names that cs and CS take for themselves, without looking in the resources.
+constexpr bool namesFamily(KSAtom name) {
+    return name == "DeviceGray"_atom || name == "DeviceRGB"_atom || name == "DeviceCMYK"_atom || name == "Pattern"_atom;
+}
+
+// Reads a CalGray, CalRGB or Lab array.
+graphics::GFCalParams PDColorSpaceParseCal(OvoObj space);
+
+// Gives the port a calibrated space, if the preference is on and the port does not have it yet.
+void PDContentSetCalColorSpace(Machine& machine, OvoObj space);
+// Gives the port a colour.
+void PDContentSetDeviceColor(Machine& machine, const Paint& paint);
+// Gives it the fill colour, if the run draws and the colour is not fixed.
+void PDContentSetFillColor(Machine& machine);
+
+// Runs an element from Op::FillGray to Op::StrokePattern.
+void runColorOperator(Machine& machine, Element element);
+
+}  // namespace vern::content
