@@ -40,7 +40,8 @@ struct PDPageRec {
     // The first reason is kept. After a transient one, the next PDDocAcquirePage loads the page afresh.
     void markBroken(KSErrorCode reason);
 
-    // Reads the boxes from `dict`. If that raises, what was not yet read keeps its default.
+    // Gives it Letter paper; and reads its own boxes from `dict`, keeping what was read so far if that raises.
+    void resetGeometry();
     void readGeometry();
     int16_t rotation() const;
     FixedMatrix defaultMatrix() const;
@@ -59,10 +60,11 @@ struct PDPageRec {
 
     // These four are the content layer's to fill.
     PDContent content = nullptr;                         // holds one reference
-    vern::Owned<vern::document::Attachment> highlights;  // goes when the record is given to another page
+    vern::Owned<vern::document::Attachment> highlights;  // goes when the record is freed for another page
     std::optional<Rect16> contentBox;                    // of the marks, once a pass has finished
     bool drawingCancelled = false;
 
+    bool loaded = false;  // or else the next acquisition loads it
     int32_t useCount = 0;
     uint16_t accessCount = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include <vern/platform.h>
 
@@ -51,6 +52,8 @@ void release(void* block) {
     heap.live -= malloc_usable_size(block);
     std::free(block);
 }
+
+void wipe(void* block) { explicit_bzero(block, malloc_usable_size(block)); }
 
 size_t availableMemory() {
     if (heap.budget == 0) heap.budget = defaultBudget();

@@ -10,6 +10,8 @@ namespace vern::platform {
 void* reallocate(void* block, size_t size);
 void* allocateCleared(size_t size);
 void release(void* block);
+// Overwrites all of a block with zeros, even if it is about to be released.
+void wipe(void* block);
 
 size_t availableMemory();
 

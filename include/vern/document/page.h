@@ -74,9 +74,9 @@ VERN_API void PDPageAddOvoContents(PDPage page, OvoObj contents);
 VERN_API void PDPageRemoveOvoContents(PDPage page);
 
 /* Announce that the caller has changed the page's content, so that it is parsed anew. The first broadcasts 1 as
- * `invalidateViews`. Neither raises. */
+ * `flags`. Neither raises. */
 VERN_API void PDPageNotifyContentsDidChange(PDPage page);
-VERN_API void PDPageNotifyContentsDidChangeEx(PDPage page, KSBool invalidateViews);
+VERN_API void PDPageNotifyContentsDidChangeEx(PDPage page, int32_t flags);
 
 VERN_END_C
 

@@ -1,0 +1,119 @@
+// The record of a page, and what can be asked of it.
+#include "document/page.h"
+
+#include "content/errors.h"
+#include "document/model.h"
+#include "document/page_list.h"
+#include "document/upcalls.h"
+#include "objects/access.h"
+
+using namespace vern;
+using namespace vern::document;
+using namespace vern::objects;
+
+PDPageRec::PDPageRec(PDDocRec& owner) : doc(owner) { globals().pages.insert(this); }
+
+PDPageRec::~PDPageRec() {
+    releaseContent();
+    globals().pages.erase(this);
+}
+
+void PDPageRec::markBroken(KSErrorCode reason) {
+    set(Flag::Broken);
+    if (marks.error == 0) marks.error = reason;
+    if (isTransient({reason})) loaded = false;
+}
+
+bool PDPageRec::releaseContent() { return content && content::dropContent(std::exchange(content, nullptr)); }
+
+namespace vern::document {
+
+PDPageRec& checked(PDPage page) {
+    requireArgument(globals().pages.contains(page));
+    return *page;
+}
+
+bool PDPageEnumResourceCategory(PDPage page, KSAtom category, FunctionRef<bool(KSAtom, OvoObj)> visit) {
+    const OvoObj resources = PageObjGetInheritedAttr(page->dict, "Resources"_atom);
+    const OvoObj named = isDict(resources) ? OvoDictGet(resources, category) : kNull;
+    if (isDict(named)) {
+        for (const DictPair resource : pairs(named)) {
+            if (!visit(resource.key, resource.value)) return false;
+        }
+    } else if (isArray(named)) {
+        for (const OvoObj resource : elements(named)) {
+            if (!visit(KSAtomNull, resource)) return false;
+        }
+    }
+    return true;
+}
+
+bool PDPageLogDrawError(PDPage page, KSErrorCode code, const char* message) {
+    ErrorLog& log = page->doc.errors;
+    const auto addOnceForPage = [&](PageFlag logged, const char* text) {
+        if (!page->has(logged)) log.add(code, text);
+        page->set(logged);
+    };
+    switch (code) {
+    case codeOf(ContentError::UnknownOperator): addOnceForPage(PageFlag::LoggedUnknownOperator, message); break;
+    case codeOf(ContentError::FontNotInResources): addOnceForPage(PageFlag::LoggedMissingFont, message); break;
+    case codeOf(ContentError::IllegalInTextObject): addOnceForPage(PageFlag::LoggedIllegalInText, nullptr); break;
+    case codeOf(PageError::BadFontMatrix): log.addOnce(ErrorClass::FontMatrix, code); break;
+    case codeOf(ContentError::ImageDataTooShort):
+    case codeOf(ContentError::BadColorTable): log.addOnce(ErrorClass::ImageData, code); break;
+    default: log.addOnce(ErrorClass::OtherContent, code, message);
+    }
+    return true;
+}
+
+}  // namespace vern::document
+
+PDPage PDDocAcquirePage(PDDoc doc, int32_t number) {
+    return entry([&] {
+        HeldDocument held = hold(checked(doc));
+        requireArgument(!doc->isClosing() && number >= 0 && number < doc->pageCount());
+        PDPageRec& page = doc->pages->acquire(number);
+        std::ignore = held.release();  // The page holds it now.
+        return &page;
+    });
+}
+
+void PDPageRelease(PDPage page) {
+    entry([&] {
+        if (!page || checked(page).doc.isClosing()) return;
+        page->doc.pages->release(*page);
+        const HeldDocument doc(&page->doc);
+        // Whatever is still on its way for this page is no longer urgent.
+        if (page->useCount == 0 && doc->linearization) KSFileClearUL(doc->file);
+    });
+}
+
+void PDPageValidate(PDPage page) {
+    entry([&] { checked(page); });
+}
+
+KSErrorCode PDPageGetError(PDPage page) {
+    return entry([&] { return checked(page).marks.error; });
+}
+
+void PDPageSetDrawError(PDPage page, KSBool failed) {
+    entry([&] {
+        if (failed) checked(page).markBroken(codeOf(GeneralError::NotAvailable));
+    });
+}
+
+PDDoc PDPageGetDoc(PDPage page) {
+    return entry([&] { return &checked(page).doc; });
+}
+
+int32_t PDPageGetNumber(PDPage page) {
+    return entry([&] { return checked(page).number; });
+}
+
+OvoObj PDPageGetOvoObj(PDPage page) {
+    return entry([&] { return checked(page).dict; });
+}
+
+OvoObj PDPageGetOvoResources(PDPage page) {
+    return entry([&] { return PageObjGetInheritedAttr(checked(page).dict, "Resources"_atom); });
+}

@@ -1,0 +1,110 @@
+#include "host/document.h"
+
+#include <charconv>
+
+#include "host/password.h"
+#include "host/terminal.h"
+
+namespace vern::host {
+namespace {
+
+std::optional<int> pageNumberFrom(std::string_view text) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number < 1) return std::nullopt;
+    return number;
+}
+
+void releasePath(KSPathName path) { KSFileSysReleasePathName(nullptr, path); }
+
+PDDoc open(const std::string& path) {
+    try {
+        const Held<KSPathNameRec, releasePath> name(KSPathFromPlatformPath(path.c_str()));
+        if (!name) throw KSException{kGeneralErrorNoMemory};
+        return PDDocOpen(name.get(), nullptr, authorizeByPassword, /*repair=*/true);
+    } catch (const KSException& exception) {
+        const char* advice = exception.code == kDocErrorNotAuthorized ? "; set it in VERN_PASSWORD" : "";
+        throw Failure{path + ": " + explain(exception.code, path) + advice};
+    }
+}
+
+}  // namespace
+
+std::optional<PageRange> PageRange::parse(std::string_view text) {
+    const size_t dash = text.find('-');
+    const auto first = pageNumberFrom(text.substr(0, dash));
+    const auto last = dash == text.npos ? first : pageNumberFrom(text.substr(dash + 1));
+    if (!first || !last || *last < *first) return std::nullopt;
+    return PageRange{*first, last};
+}
+
+Document::Document(std::string path) : path_(std::move(path)), doc_(open(path_)) {
+    offerPassword(handle());
+    if (PDDocGetFlags(handle()) & kPDDocWasRepaired) warn("the file is damaged, and was repaired for reading");
+}
+
+PageRange Document::resolve(const PageRange& range) const {
+    const int count = PDDocGetNumPages(handle());
+    const int last = range.last.value_or(count);
+    if (last > count) {
+        throw Failure{placeOf(last) + "there is no such page; the document has " + std::to_string(count)};
+    }
+    return {range.first, last};
+}
+
+void Document::forEachPage(const PageRange& range, const std::function<void(PDPage, int)>& visit) {
+    const int last = *resolve(range).last;
+    Progress progress(last - range.first + 1);
+    for (int number = range.first; number <= last; ++number) {
+        progress.show(number - range.first);
+        visitPage(number, visit);
+        passOnWarnings(number);
+    }
+}
+
+void Document::visitPage(int number, const std::function<void(PDPage, int)>& visit) {
+    try {
+        const Held<PDPageRec, PDPageRelease> page(PDDocAcquirePage(handle(), number - 1));
+        if (PDPageGetError(page.get()) == 0) visit(page.get(), number);
+        // The library draws a page white, without raising, when it finds that the contents cannot be read.
+        if (const KSErrorCode error = PDPageGetError(page.get())) fail(error, number);
+    } catch (const KSException& exception) {
+        fail(exception.code, number);
+    }
+}
+
+bool Document::process(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const KSException& exception) {
+        fail(exception.code);
+    }
+    passOnWarnings(0);
+    return !failed_;
+}
+
+void Document::fail(KSErrorCode code, int pageNumber) {
+    failed_ = true;
+    complain(placeOf(pageNumber) + explain(code, path_));
+}
+
+void Document::warn(const std::string& message, int pageNumber) const {
+    complain(placeOf(pageNumber) + "warning: " + message);
+}
+
+// The library's log is short, so it is emptied after every page.
+void Document::passOnWarnings(int pageNumber) {
+    for (int32_t index = 0; index < PDDocGetNumErrors(handle()); ++index) {
+        KSErrorCode code = 0;
+        char detail[256];
+        const bool hasDetail = PDDocGetNthError(handle(), index, &code, detail, sizeof detail) > 0;
+        warn(explain(code, path_) + (hasDetail ? " (" + fromHostText(detail) + ")" : ""), pageNumber);
+    }
+    PDDocClearErrors(handle());
+}
+
+std::string Document::placeOf(int pageNumber) const {
+    return path_ + (pageNumber == 0 ? ": " : ": page " + std::to_string(pageNumber) + ": ");
+}
+
+}  // namespace vern::host

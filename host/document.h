@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <vern/vern.h>
+
+#include "host/failure.h"
+
+namespace vern::host {
+
+// Pages as the user counts them, from 1.
+struct PageRange {
+    // "3" or "2-5".
+    static std::optional<PageRange> parse(std::string_view text);
+
+    int first = 1;
+    std::optional<int> last;  // the document's last, by default
+};
+
+// Gives a handle back at the end of a scope: Held<PDPageRec, PDPageRelease>.
+template <auto release>
+struct Releaser {
+    void operator()(auto* handle) const { release(handle); }
+};
+template <class Record, auto release>
+using Held = std::unique_ptr<Record, Releaser<release>>;
+
+// The document that a command works on. It tells the user, by file and page, of whatever goes wrong with it.
+class Document {
+public:
+    // Repairs it if need be, and sees to the password. Throws Failure.
+    explicit Document(std::string path);
+
+    PDDoc handle() const { return doc_.get(); }
+    const std::string& path() const { return path_; }
+
+    // The same range with its last page filled in. Throws Failure if it passes the end of the document.
+    PageRange resolve(const PageRange& range) const;
+
+    // Calls `visit` with each page that can be read, showing progress and passing on the library's warnings. A page
+    // that cannot be read, or for which the library raises, is reported, and the next one follows; a Failure ends it.
+    void forEachPage(const PageRange& range, const std::function<void(PDPage page, int number)>& visit);
+
+    // Runs a command's work, and answers whether all of it, for every page, succeeded.
+    bool process(const std::function<void()>& work);
+
+    // A page number of 0 stands for the whole document. A failure makes the exit status 1; a warning does not.
+    void fail(KSErrorCode code, int pageNumber = 0);
+    void warn(const std::string& message, int pageNumber = 0) const;
+
+private:
+    void visitPage(int number, const std::function<void(PDPage, int)>& visit);
+    void passOnWarnings(int pageNumber);
+    std::string placeOf(int pageNumber) const;
+
+    std::string path_;
+    Held<PDDocRec, PDDocClose> doc_;
+    bool failed_ = false;
+};
+
+}  // namespace vern::host

@@ -1,0 +1,21 @@
+// Errors, in words.
+#pragma once
+
+#include <string>
+
+#include <vern/types.h>
+
+namespace vern::host {
+
+// What the command itself throws when it cannot go on, as the library throws KSException.
+struct Failure {
+    std::string message;
+};
+
+// Lower case and without a full stop, to follow a colon.
+std::string sentenceFor(KSErrorCode code);
+
+// The same for an error in the document at `path`, with the cure if the cause is one that has a known cure.
+std::string explain(KSErrorCode code, const std::string& path);
+
+}  // namespace vern::host

@@ -1,0 +1,114 @@
+// vern info
+#include <cstdio>
+
+#include "host/command.h"
+#include "host/terminal.h"
+
+namespace vern::host {
+namespace {
+
+void line(std::string_view key, const std::string& value) {
+    std::printf("%-13s %s\n", (std::string(key) + ':').c_str(), value.c_str());
+}
+
+std::string formatted(const char* format, auto... values) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+std::string infoEntry(PDDoc doc, const char* key) {
+    std::string value(PDDocGetInfo(doc, key, nullptr, 0), '\0');
+    PDDocGetInfo(doc, key, value.data(), int32_t(value.size() + 1));
+    return value;
+}
+
+// A date that cannot be read is shown as it stands.
+std::string readableDate(const std::string& text) {
+    PDTimeRec time;
+    if (!PDStringToTimeRec(text.c_str(), &time)) return text;
+    return formatted("%04d-%02d-%02d %02d:%02d:%02d", time.year, time.month, time.day, time.hour, time.minute,
+                     time.second);
+}
+
+void describeOrigin(PDDoc doc) {
+    const auto show = [](const char* label, const std::string& value) {
+        if (!value.empty()) line(label, fromDocumentText(value));
+    };
+    for (const char* key : {"Title", "Subject", "Keywords", "Author", "Creator", "Producer"}) {
+        show(key, infoEntry(doc, key));
+    }
+    show("Created", readableDate(infoEntry(doc, "CreationDate")));
+    show("Modified", readableDate(infoEntry(doc, "ModDate")));
+}
+
+void describePages(Document& document) {
+    const int32_t count = PDDocGetNumPages(document.handle());
+    line("Pages", std::to_string(count));
+    if (count == 0) return;
+    document.forEachPage({1, 1}, [](PDPage page, int) {
+        Fixed width = 0, height = 0;
+        PDPageGetSize(page, &width, &height);
+        const int rotation = PDPageGetRotate(page);
+        line("First page", formatted("%d x %d points", width / kFixedOne, height / kFixedOne) +
+                               (rotation != 0 ? formatted(", rotated by %d degrees", rotation) : ""));
+    });
+}
+
+void describeSecurity(PDDoc doc) {
+    const bool encrypted = PDDocGetNewCryptHandler(doc) != KSAtomNull;
+    line("Encrypted", encrypted ? "yes" : "no");
+    if (!encrypted) return;
+
+    constexpr std::pair<PDPerms, const char*> kNames[] = {{kPDPermPrint, "print"},
+                                                          {kPDPermCopy, "copy"},
+                                                          {kPDPermEdit, "edit"},
+                                                          {kPDPermEditNotes, "annotate"},
+                                                          {kPDPermSecure, "change security"}};
+    std::string permitted = "read";
+    for (const auto& [permission, name] : kNames) {
+        if (PDDocGetPermissions(doc) & permission) permitted.append(", ").append(name);
+    }
+    line("Permissions", permitted);
+}
+
+KSBool listFont(PDFont font, void*, void*) {
+    // The library may raise from here, past our destructors: ask it for everything before making any string.
+    char name[64];
+    PDFontGetName(font, name, sizeof name);
+    const char* subtype = KSAtomGetString(PDFontGetSubtype(font));
+    const bool embedded = PDFontIsEmbedded(font);
+    std::printf("  %s (%s%s)\n", fromHostText(name).c_str(), fromHostText(subtype).c_str(),
+                embedded ? ", embedded" : "");
+    return true;
+}
+
+void listFonts(PDDoc doc) {
+    std::puts("Fonts:");
+    if (PDDocGetNumPages(doc) > 0) PDDocEnumFonts(doc, kPDAllPages, kPDLastPage, listFont, nullptr, nullptr, nullptr);
+}
+
+class InfoCommand final : public Command {
+public:
+    void declare(Options& options) override { options.flag("--fonts", fonts_, "List the fonts of all pages"); }
+
+    void run(Document& document) override {
+        const PDDoc doc = document.handle();
+        describeOrigin(doc);
+        uint16_t major = 0, minor = 0;
+        PDDocGetVersion(doc, &major, &minor);
+        line("PDF version", formatted("%d.%d", major, minor));
+        describePages(document);
+        describeSecurity(doc);
+        if (fonts_) listFonts(doc);
+    }
+
+private:
+    bool fonts_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> newInfoCommand() { return std::make_unique<InfoCommand>(); }
+
+}  // namespace vern::host

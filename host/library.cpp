@@ -1,0 +1,31 @@
+#include "host/library.h"
+
+#include <vern/vern.h>
+
+namespace vern::host {
+
+Library::Library() {
+    try {
+        start();
+    } catch (...) {
+        stop();
+        throw;
+    }
+}
+
+void Library::start() {
+    KSInitialize();
+    SetUpNotifications();
+    PDInitialize();
+    KSExtensionMgrInitAllExtensions(nullptr, nullptr, nullptr);
+}
+
+// Each of these is safe whether or not its part was started.
+void Library::stop() {
+    KSExtensionMgrUnloadAllExtensions(nullptr, nullptr, nullptr);
+    PDShutdown();
+    OvoFinalize();
+    KSShutdown();
+}
+
+}  // namespace vern::host

@@ -1,0 +1,53 @@
+// vern: stands in for a viewer, so that every part of the engine can be run by hand.
+#include <csignal>
+#include <cstdio>
+
+#include <vern/platform.h>
+
+#include "host/command_line.h"
+#include "host/library.h"
+#include "host/terminal.h"
+
+namespace vern::host {
+namespace {
+
+void removeTempFilesOnSignals() {
+    for (const int number : {SIGHUP, SIGINT, SIGPIPE, SIGTERM}) {
+        const auto before = std::signal(number, [](int received) {
+            VernRemoveTempFiles();
+            std::signal(received, SIG_DFL);
+            std::raise(received);
+        });
+        if (before == SIG_IGN) std::signal(number, SIG_IGN);
+    }
+}
+
+ExitStatus run(const Invocation& invocation) {
+    const Library library;
+    Document document(invocation.file);
+    const bool succeeded = document.process([&] { invocation.command->run(document); });
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) throw Failure{"the output could not be written"};
+    return succeeded ? kDone : kFailed;
+}
+
+}  // namespace
+}  // namespace vern::host
+
+int main(int argc, char** argv) {
+    using namespace vern::host;
+    const auto parsed = parseCommandLine(argc, argv);
+    if (const auto* status = std::get_if<ExitStatus>(&parsed)) return *status;
+
+    removeTempFilesOnSignals();
+    const KSThrowingFrame frame;
+    try {
+        return run(std::get<Invocation>(parsed));
+    } catch (const Failure& failure) {
+        complain(failure.message);
+    } catch (const KSException& exception) {
+        complain(sentenceFor(exception.code));
+    } catch (const std::bad_alloc&) {
+        complain(sentenceFor(kGeneralErrorNoMemory));
+    }
+    return kFailed;
+}

@@ -1,0 +1,78 @@
+#include "host/terminal.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <utility>
+
+#include <vern/document.h>
+
+namespace vern::host {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kLongJob = 500ms;
+constexpr auto kBetweenUpdates = 100ms;
+
+// Codes 0x80 to 0x9F. From 0xA0 on, code page 1252 is Unicode.
+constexpr char16_t kExtraCharacters[] = u"€ ‚ƒ„…†‡ˆ‰Š‹Œ Ž  ‘’“”•–—˜™š›œ žŸ";
+static_assert(std::size(kExtraCharacters) == 32 + 1);
+
+bool progressShowing = false;
+
+void eraseProgress() {
+    if (std::exchange(progressShowing, false)) std::fputs("\r\033[K", stderr);
+}
+
+char16_t characterOf(uint8_t code) {
+    if (code < ' ' || code == 0x7F) return ' ';
+    return code >= 0x80 && code < 0xA0 ? kExtraCharacters[code - 0x80] : code;
+}
+
+void appendUtf8(std::string& text, char16_t character) {
+    const auto continuation = [](int bits) { return char(0x80 | (bits & 0x3F)); };
+    if (character < 0x80) {
+        text += char(character);
+    } else if (character < 0x800) {
+        text += {char(0xC0 | character >> 6), continuation(character)};
+    } else {
+        text += {char(0xE0 | character >> 12), continuation(character >> 6), continuation(character)};
+    }
+}
+
+}  // namespace
+
+std::string fromHostText(std::string_view text) {
+    std::string result;
+    for (const char code : text) appendUtf8(result, characterOf(uint8_t(code)));
+    return result;
+}
+
+std::string fromDocumentText(std::string text) {
+    auto* bytes = reinterpret_cast<uint8_t*>(text.data());
+    PDXlateToHost(bytes, bytes, uint32_t(text.size()));
+    return fromHostText(text);
+}
+
+void complain(std::string_view message) {
+    eraseProgress();
+    std::fprintf(stderr, "vern: %.*s\n", int(message.size()), message.data());
+}
+
+Progress::Progress(int total)
+    : total_(total), onTerminal_(isatty(STDERR_FILENO)), next_(std::chrono::steady_clock::now() + kLongJob) {}
+
+Progress::~Progress() { eraseProgress(); }
+
+void Progress::show(int done) {
+    if (!onTerminal_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next_) return;
+    next_ = now + kBetweenUpdates;
+    // The cursor goes back to the margin, so that output to the same terminal overwrites the count.
+    std::fprintf(stderr, "\033[K%d of %d pages\r", done, total_);
+    progressShowing = true;
+}
+
+}  // namespace vern::host

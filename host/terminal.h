@@ -1,0 +1,33 @@
+// Talking to the user: text that is safe to show, complaints and progress.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace vern::host {
+
+// UTF-8 from the library's host encoding, code page 1252, and from the PDFDocEncoding of a document's own strings.
+// Control characters, which could steer a terminal, become spaces.
+std::string fromHostText(std::string_view text);
+std::string fromDocumentText(std::string text);
+
+// Writes a line to standard error.
+void complain(std::string_view message);
+
+// Counts pages on standard error, if that is a terminal, once the job has proved to be a long one.
+class Progress {
+public:
+    explicit Progress(int total);
+    ~Progress();
+    Progress(const Progress&) = delete;
+
+    void show(int done);
+
+private:
+    int total_;
+    bool onTerminal_;
+    std::chrono::steady_clock::time_point next_;
+};
+
+}  // namespace vern::host
