@@ -22,7 +22,10 @@ struct Supply {
 
 int32_t lengthIn(OvoObj dict) { return OvoIntegerValue(OvoDictGet(dict, "Length"_atom)); }
 
-bool hasFilter(OvoObj dict) { return OvoDictKnown(dict, "Filter"_atom); }
+bool hasFilter(OvoObj dict) {
+    const OvoObj filter = OvoDictGet(dict, "Filter"_atom);
+    return isArray(filter) ? OvoArrayLength(filter) != 0 : !isNull(filter);
+}
 
 OwnedStream openData(OvoObj stream, OvoStreamOpenMode mode) {
     const StreamData data = bodyOf(stream, OvoStream).stream();

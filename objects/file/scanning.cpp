@@ -1,6 +1,15 @@
 #include "objects/file/scanning.h"
 
 namespace vern::objects {
+namespace {
+
+// Consumes as much of `text` as comes next, and answers whether that was all of it.
+bool consumeText(KSStm stm, std::string_view text) {
+    for (; !text.empty() && stm->peek() == text[0]; text.remove_prefix(1)) stm->consume(1);
+    return text.empty();
+}
+
+}  // namespace
 
 const OvoToken& Tokens::next(bool skipComments) {
     OvoLexGetToken(stm_, skipComments, nullptr, nullptr, &token_);
@@ -19,13 +28,19 @@ const OvoToken& Tokens::nextGuarded(bool skipComments) {
 
 std::optional<int32_t> findEndstream(KSStm stm) {
     constexpr std::string_view kWord = "endstream";
-    do {
-        size_t matched = 0;
-        for (; matched < kWord.size() && stm->peek() == kWord[matched]; ++matched) stm->consume(1);
-        if (matched == kWord.size() && (stm->peek() == '\r' || stm->peek() == '\n')) {
-            return stm->tell() - int32_t(matched);
+    const auto endsLine = [](int byte) { return byte == '\r' || byte == '\n'; };
+
+    for (int before = '\n', byte = stm->get(); byte != KSStmRec::kEnd; before = byte, byte = stm->get()) {
+        if (byte != kWord[0] || stm->peek() != kWord[1]) continue;
+        const int32_t position = stm->tell() - 1;
+        if (consumeText(stm, kWord.substr(1)) && endsLine(stm->peek())) {
+            // Some producers write no end of line after the data. There it takes "endobj" to be sure.
+            if (endsLine(before)) return position;
+            while (endsLine(stm->peek())) stm->consume(1);
+            if (consumeText(stm, "endobj")) return position;
         }
-    } while (OvoStmSkipLine(stm));
+        stm->seek(position + 1);
+    }
     return std::nullopt;
 }
 

@@ -32,8 +32,8 @@ private:
     OvoToken token_;
 };
 
-// Finds the next line that is "endstream" alone, taking the stream to stand at the start of a line. Answers its
-// position, and leaves the stream after the word.
+// Finds the "endstream" that ends the data at which the stream stands. Answers its position, and leaves the stream
+// somewhere in the keywords that close the object.
 std::optional<int32_t> findEndstream(KSStm stm);
 
 }  // namespace vern::objects

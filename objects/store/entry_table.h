@@ -44,7 +44,12 @@ struct Entry {
 
 private:
     static Entry make(Home home, uint16_t generation, uint32_t link) {
-        return {home, false, kUnknownType, 0, generation, link, 0, 0, nullptr};
+        Entry entry = {};
+        entry.home = home;
+        entry.type = kUnknownType;
+        entry.generation = generation;
+        entry.link = link;
+        return entry;
     }
 };
 

@@ -32,7 +32,8 @@ std::string describe(OvoObj obj) {
         for (const OvoObj element : elements(obj)) text += " " + describeSlot(element);
         return "[" + text.erase(0, 1) + "]";
     case OvoDict:
-        for (const DictPair pair : pairs(obj)) text += " " + describe(directName(pair.key)) + " " + describeSlot(pair.value);
+        for (const DictPair pair : pairs(obj))
+            text += " " + describe(directName(pair.key)) + " " + describeSlot(pair.value);
         return "<<" + text.erase(0, 1) + ">>";
     default: return "null";
     }

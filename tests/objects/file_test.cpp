@@ -104,7 +104,8 @@ TEST_F(Opening, ABadLineSparesTheObjectsBeforeIt) {
     OvoDoc doc = open(replaced(threeObjects(), " n \n", " x \n"));
     EXPECT_EQ(describe(object(doc, 2)), "(two)");
     EXPECT_RAISES(SyntaxError::BadXRefLine, OvoObjGetType(object(doc, 3)));
-    EXPECT_RAISES(SyntaxError::BadObjectHeader, describe(object(open(replaced(threeObjects(), "2 0 obj", "5 0 obj")), 2)));
+    EXPECT_RAISES(SyntaxError::BadObjectHeader,
+                  describe(object(open(replaced(threeObjects(), "2 0 obj", "5 0 obj")), 2)));
 }
 
 TEST_F(Opening, ReusesOnlyFreeEntriesOfTheFilesChain) {
@@ -124,8 +125,9 @@ TEST_F(Opening, ReusesOnlyFreeEntriesOfTheFilesChain) {
 }
 
 TEST_F(Opening, KeepsWhatTheTrailerHoldsDirectly) {
-    const string file = replaced(threeObjects("/Encrypt << /O (o) /Prev 1 >> /Info << /A [1] >> /ID [(first) (second)]"),
-                                 "/Size 4", "/Root << /Size 0 >> /Size 4");
+    const string file =
+        replaced(threeObjects("/Encrypt << /O (o) /Prev 1 >> /Info << /A [1] >> /ID [(first) (second)]"), "/Size 4",
+                 "/Root << /Size 0 >> /Size 4");
     for (OvoDoc doc : {open(file), open(damaged(file), true)}) {
         EXPECT_EQ(describe(OvoDocGetRoot(doc)), "<</Size 0>>");
         EXPECT_EQ(describe(OvoDocGetEncryptDict(doc)), "<</O (o) /Prev 1>>");
@@ -170,7 +172,8 @@ TEST_F(Opening, ReadsOnlyWhatItNeeds) {
 TEST_F(Opening, TakesTheTwoPositionsOfALinearizedFile) {
     const test::ScratchDirectory directory;
     PdfBuilder pdf = PdfBuilder::onePage("q Q");
-    const string input = directory.write("in.pdf", pdf.finish("/Root 1 0 R /Info " + PdfBuilder::ref(pdf.add("<< /T (t) >>"))));
+    const string input =
+        directory.write("in.pdf", pdf.finish("/Root 1 0 R /Info " + PdfBuilder::ref(pdf.add("<< /T (t) >>"))));
     ASSERT_EQ(std::system(("qpdf --linearize --compress-streams=n " + input + " " + directory / "out.pdf").c_str()), 0);
     const string file = directory.read("out.pdf");
 
@@ -187,7 +190,7 @@ TEST_F(Opening, TakesTheTwoPositionsOfALinearizedFile) {
 TEST_F(Repair, TheLastDefinitionWinsAndDeletionsHold) {
     PdfBuilder pdf;
     for (const char* text : {"<< >>", "(old)", "(deleted)", "12"}) pdf.add(text);
-    pdf.addStream("", "2 0 obj\n(inside a stream\n");
+    pdf.addStream("", "no endstream\n2 0 obj\n(inside a stream\n");
     pdf.finish("/Root 1 0 R /ID [(a) (b)]");
     pdf.set(2, "(new)");
     pdf.remove(3);
@@ -202,9 +205,9 @@ TEST_F(Repair, TheLastDefinitionWinsAndDeletionsHold) {
 
 TEST_F(Repair, MeasuresStreamsWhoseLengthDoesNotFit) {
     const std::pair<string, string> cases[] = {
-        {"/Length 4", "<</Length 4>>{data}"},        {"/Length 2 0 R", "<</Length 2 R>>{data}"},
-        {"/Length 20", "<</Length 5>>{data\n}"},     {"/Length [4]", "<</Length 5>>{data\n}"},
-        {"/Length 1 0 R", "<</Length 5>>{data\n}"},  {"/A (a)", "<</A (a) /Length 5>>{data\n}"},
+        {"/Length 4", "<</Length 4>>{data}"},       {"/Length 2 0 R", "<</Length 2 R>>{data}"},
+        {"/Length 20", "<</Length 5>>{data\n}"},    {"/Length [4]", "<</Length 5>>{data\n}"},
+        {"/Length 1 0 R", "<</Length 5>>{data\n}"}, {"/A (a)", "<</A (a) /Length 5>>{data\n}"},
     };
     for (const auto& [entries, expected] : cases) {
         PdfBuilder pdf;

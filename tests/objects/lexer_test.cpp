@@ -29,7 +29,9 @@ string tokensOf(KSStm stm, bool skipComments = true) {
     string result;
     for (OvoToken token;;) {
         string pieces;
-        const auto collect = [](OvoToken* piece, void* text) { *static_cast<string*>(text) += string(piece->view()) + "+"; };
+        const auto collect = [](OvoToken* piece, void* text) {
+            *static_cast<string*>(text) += string(piece->view()) + "+";
+        };
         OvoLexGetToken(stm, skipComments, collect, &pieces, &token);
         switch (token.kind) {
         case OvoTokenKind::End: return result;
@@ -76,11 +78,12 @@ TEST_F(Lexer, CountsWhatItSkipsAndLeavesTheTerminator) {
 
 TEST_F(Lexer, RefusesWhatIsNoToken) {
     const std::pair<string, SyntaxError> cases[] = {
-        {"(open", SyntaxError::UnterminatedString},  {"(\\", SyntaxError::UnterminatedString},
-        {"<4G>", SyntaxError::BadHexString},         {"<41", SyntaxError::BadHexString},
+        {"(open", SyntaxError::UnterminatedString},    {"(\\", SyntaxError::UnterminatedString},
+        {"<4G>", SyntaxError::BadHexString},           {"<41", SyntaxError::BadHexString},
         {string(511, '1'), SyntaxError::TokenTooLong}, {string(600, '%'), SyntaxError::TokenTooLong},
     };
-    for (const auto& entry : cases) EXPECT_RAISES(entry.second, tokensOf(streamOver(entry.first), false)) << entry.first;
+    for (const auto& entry : cases)
+        EXPECT_RAISES(entry.second, tokensOf(streamOver(entry.first), false)) << entry.first;
 }
 
 }  // namespace

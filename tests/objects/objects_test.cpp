@@ -171,7 +171,8 @@ TEST_F(Objects, TheClientSteersACopy) {
 }
 
 TEST_F(Objects, AreWrittenAsPostScript) {
-    OvoDoc file = fileOf({"<< /A 1 /B [/X 2 0 R (\\(\\200) true null] >>", "1.5", PdfBuilder::stream("", "AB"), "[4 0 R]"});
+    OvoDoc file =
+        fileOf({"<< /A 1 /B [/X 2 0 R (\\(\\200) true null] >>", "1.5", PdfBuilder::stream("", "AB"), "[4 0 R]"});
     const auto written = [&](int number, int16_t encoding) {
         string text;
         const auto append = [](const char* bytes, int32_t size, void* to) {

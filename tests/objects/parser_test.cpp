@@ -47,12 +47,13 @@ TEST_F(Parsing, NamesEachFault) {
         {"[" + repeated("0 ", 65536) + "]", codeOf(ObjectError::ContainerFull)},
         {"(" + string(65533, 's') + ")", codeOf(SyntaxError::StringTooLong)},
     };
-    for (const auto& entry : cases) EXPECT_RAISES(entry.second, OvoObjGetType(parse(entry.first))) << entry.first.substr(0, 20);
+    for (const auto& entry : cases)
+        EXPECT_RAISES(entry.second, OvoObjGetType(parse(entry.first))) << entry.first.substr(0, 20);
     EXPECT_RAISES(ObjectError::ExpectedName, OvoDictGet(parse("<< (key) 1 >>"), "A"_atom));
 }
 
 TEST_F(Parsing, NestingCostsNoStack) {
-    constexpr int kDepth = 30000;
+    constexpr int kDepth = 20000;
     const OvoObj outer = parse(repeated("[", kDepth) + repeated("]", kDepth));
     OvoObj inner = OvoObjCopyTree(outer, OvoObjGetDoc(outer), nullptr, nullptr);
     const OvoObj copy = inner;

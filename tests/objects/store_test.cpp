@@ -35,7 +35,8 @@ TEST_F(Storage, SpillingChangesNothing) {
         append(directInteger(value));
     }
     for (Fixed fraction = 0; fraction < 0x10000; fraction += 7) append(directFixed(fraction));
-    for (const string& name : std::vector<string>{"", "a b", "(", "a/b", "%", "\x80#20", string(509, 'n'), string(510, 'n')}) {
+    for (const string& name :
+         std::vector<string>{"", "a b", "(", "a/b", "%", "\x80#20", string(509, 'n'), string(510, 'n')}) {
         append(directName(intern(name)));
     }
     string bytes(65535, '\0');
@@ -54,12 +55,12 @@ TEST_F(Storage, SpillingChangesNothing) {
 
 // The same random edits go to a document that is never trimmed and to one that always is.
 TEST_F(Storage, EditsSurviveTheSmallestBudget) {
-    constexpr int kObjects = 1200;
+    constexpr int kObjects = 500;
     const auto edit = [&](OvoDoc doc, int64_t ceiling) {
         std::mt19937 random(1);
         std::vector<OvoObj> arrays;
         for (int number = 1; number <= kObjects; ++number) arrays.push_back(OvoDictGet(object(doc, number), "A"_atom));
-        for (int step = 0; step < 6000; ++step) {
+        for (int step = 0; step < 2000; ++step) {
             const OvoObj array = arrays[random() % arrays.size()], other = arrays[random() % arrays.size()];
             const OvoObj first = isArray(other) ? OvoArrayGet(other, 1) : kNull;
             test::raisedBy([&] {

@@ -14,7 +14,9 @@ using test::PdfBuilder;
 using Streams = test::ObjectsFixture;
 
 TEST_F(Streams, FiltersStackInTheOrderNamed) {
-    const auto decoded = [&](const string& entries, const string& data) { return dataOf(parse(PdfBuilder::stream(entries, data))); };
+    const auto decoded = [&](const string& entries, const string& data) {
+        return dataOf(parse(PdfBuilder::stream(entries, data)));
+    };
     EXPECT_EQ(decoded("/Filter [/AHx /RunLengthDecode] /DecodeParms [<< >> null]", "FE 41 80>"), "AAA");
     EXPECT_EQ(decoded("/Filter /ASCIIHexDecode /F /A85 /DP << >>", "41>"), "A");
     EXPECT_EQ(decoded("/Filter []", "41>"), "41>");
@@ -61,14 +63,16 @@ TEST_F(Streams, NewDataIsCopiedEncodedAndMeasured) {
     EXPECT_EQ(describe(made(0, true, "/Filter /AHx /Length 1", 2)), "<</Filter /AHx /Length 5>>{AB}");
     EXPECT_RAISES(ObjectError::StreamTooShort, made(0, false, "", 5));
     EXPECT_RAISES(ObjectError::UnknownFilter, made(0, true, "/Filter /LZW", 4));
-    EXPECT_RAISES(ObjectError::IndirectStreamDict, OvoNewStream(doc, true, nullptr, 0, false, OvoNewDict(doc, true, 0), kNull, 0));
+    EXPECT_RAISES(ObjectError::IndirectStreamDict,
+                  OvoNewStream(doc, true, nullptr, 0, false, OvoNewDict(doc, true, 0), kNull, 0));
 
     const OvoObj stream = made(0, false, "", -1);
     EXPECT_TRUE(isIndirect(OvoDictGet(stream, "Length"_atom)));
     EXPECT_EQ(OvoStreamLength(stream), 4);
     EXPECT_RAISES(ObjectError::WrongKindOfObject, OvoStreamPos(stream));
 
-    EXPECT_RAISES(ObjectError::StreamTooShort, OvoStreamSetData(stream, streamOver("x"), 0, false, dict("/Length 2"), kNull, 2));
+    EXPECT_RAISES(ObjectError::StreamTooShort,
+                  OvoStreamSetData(stream, streamOver("x"), 0, false, dict("/Length 2"), kNull, 2));
     EXPECT_EQ(dataOf(stream), "ABCD");
     OvoStreamSetData(stream, streamOver("xyz"), 0, true, dict("/Length 0"), kNull, -1);
     OvoObjUnload(stream);
@@ -78,11 +82,13 @@ TEST_F(Streams, NewDataIsCopiedEncodedAndMeasured) {
 TEST_F(Streams, EncryptedObjectsAreReadAndNeverSpilledInTheClear) {
     const uint8_t key[] = {1, 2, 3, 4, 5};
     const auto encrypted = [&](uint32_t number, string text) {
-        OvoRC4Buffer(asBytes(text), reinterpret_cast<uint8_t*>(text.data()), DocumentKey(key, true).forObject(number, 0).bytes());
+        OvoRC4Buffer(asBytes(text), reinterpret_cast<uint8_t*>(text.data()),
+                     DocumentKey(key, true).forObject(number, 0).bytes());
         return text;
     };
     string escaped;
-    for (const char byte : encrypted(1, "secret")) escaped += {'\\', char('0' + uint8_t(byte) / 64), char('0' + uint8_t(byte) / 8 % 8), char('0' + (byte & 7))};
+    for (const char byte : encrypted(1, "secret"))
+        escaped += {'\\', char('0' + uint8_t(byte) / 64), char('0' + uint8_t(byte) / 8 % 8), char('0' + (byte & 7))};
     PdfBuilder pdf;
     pdf.add("<< /A [(" + escaped + ")] >>");
     pdf.addStream("/Filter /AHx", encrypted(2, "4142>"));
