@@ -54,16 +54,6 @@ private:
     void* clientData_;
 };
 
-// The stream of the font's program, or the null object.
-OvoObj programOf(const PDFontRec& font) {
-    const OvoObj descriptor = font.descriptor();
-    if (!isDict(descriptor)) return kNull;
-    for (const KSAtom key : {"FontFile"_atom, "FontFile2"_atom}) {
-        if (const OvoObj program = OvoDictGet(descriptor, key); isStream(program)) return program;
-    }
-    return kNull;
-}
-
 SegmentLengths lengthsOf(const PDFontRec& font, OvoObj program) {
     const auto length = [&](KSAtom key) { return OvoIntegerValue(OvoDictGet(program, key)); };
     if (font.subtype != "Type1"_atom) return {length("Length1"_atom), 0, 0};
@@ -94,6 +84,15 @@ void extract(const PDFontRec& font, const PDFontExtractProcs& procs, void* clien
 }
 
 }  // namespace
+
+OvoObj programOf(const PDFontRec& font) {
+    const OvoObj descriptor = font.descriptor();
+    if (!isDict(descriptor)) return kNull;
+    for (const KSAtom key : {"FontFile"_atom, "FontFile2"_atom}) {
+        if (const OvoObj program = OvoDictGet(descriptor, key); isStream(program)) return program;
+    }
+    return kNull;
+}
 
 void PDFontWriteProgramSegments(KSStm source, KSAtom subtype, SegmentLengths lengths, const PDFontExtractProcs& procs,
                                 void* clientData) {

@@ -12,6 +12,9 @@ struct SegmentLengths {
     int32_t clearText, encrypted, trailer;
 };
 
+// The stream of the font's program, or the null object.
+OvoObj programOf(const PDFontRec& font);
+
 // Copies a program from `source` to the procedures, segment by segment.
 void PDFontWriteProgramSegments(KSStm source, KSAtom subtype, SegmentLengths lengths, const PDFontExtractProcs& procs,
                                 void* clientData);

@@ -2,9 +2,9 @@
 
 #include <bit>
 
-#include <vern/fonts/embedded.h>
 #include <vern/support/strings.h>
 
+#include "fonts/program.h"
 #include "fonts/reading.h"
 #include "fonts/server/font_server.h"
 #include "support/scope.h"
@@ -19,7 +19,8 @@ using Server = FSFontServerProcs;
 class Recipe {
 public:
     Recipe& add(uint64_t value) {
-        digest_ = (std::rotl(digest_, 29) ^ value) * 0x9E3779B97F4A7C15;
+        constexpr uint64_t kGoldenRatio = 0x9E3779B97F4A7C15;
+        digest_ = std::rotl((digest_ ^ value) * kGoldenRatio, 32) * kGoldenRatio;
         return *this;
     }
     Recipe& add(std::string_view bytes) { return add(std::hash<std::string_view>()(bytes)); }
@@ -27,10 +28,11 @@ public:
         return add({reinterpret_cast<const char*>(widths.data()), widths.size_bytes()});
     }
 
+    // Never 0.
     uint64_t digest() const { return digest_ | 1; }
 
 private:
-    uint64_t digest_ = 1;
+    uint64_t digest_ = UINT64_MAX;
 };
 
 FSSubstFontDesc describe(PDFontRec& font) {
@@ -138,6 +140,11 @@ private:
     }
 
     Use install() {
+        // Several dictionaries of a document may draw on one subset.
+        const uint64_t recipe =
+            Recipe().add(font_.doc->serialNumber).add(objects::identityOf(programOf(font_))).digest();
+        if (ServerFont* known = database_.byRecipe(recipe)) return database_.use(known);
+
         Owned<ServerFont> installed = Installation(font_).run();
         if (!installed) return nullptr;
 
@@ -147,6 +154,7 @@ private:
         if (!installed->complete(replaces ? ownName() : database_.unusedName(ownName(), ""))) return nullptr;
         if (replaces) database_.retire(plainName_);
         installed->origin = Origin::Embedded;
+        if (isSubset()) installed->recipe = recipe;
         return database_.add(std::move(installed));
     }
 

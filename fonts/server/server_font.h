@@ -55,7 +55,7 @@ public:
     Origin origin = Origin::Installed;
     ServerFont* base = nullptr;  // of a re-encoded variant, which holds one of its uses
     bool hasEncoding = false;    // the variant's servers know its encoding, so its codes need no translation
-    uint64_t recipe = 0;         // digest of what a variant or a substitute was made from; 0 for others
+    uint64_t recipe = 0;         // digest of what a subset, variant or substitute was made from; 0 for others
     int32_t uses = 0;
 
 private:

@@ -1,0 +1,229 @@
+#include <fstream>
+#include <map>
+
+#include "resources/glyph_lists.h"
+#include "tests/fonts/font_fixture.h"
+
+namespace vern::test {
+namespace {
+
+using fonts::FontFlag;
+using testing::IsEmpty;
+
+using FontTest = FontFixture;
+
+std::string nameOf(PDFont font) {
+    char name[64];
+    PDFontGetName(font, name, sizeof name);
+    return name;
+}
+
+std::array<uint16_t, 256> widthsOf(PDFont font) {
+    std::array<uint16_t, 256> widths;
+    PDFontGetWidths(font, widths.data());
+    return widths;
+}
+
+double ems(PDFont font, uint8_t code) { return fixedToDouble(font->widths().byCode[code]); }
+
+std::string type3(const std::string& entries) {
+    return "<< /Subtype /Type3 /Name /T /CharProcs << >> " + entries + " >>";
+}
+
+TEST_F(FontTest, RefusesDictionariesWithoutAUsableSubtypeOrName) {
+    for (const std::string& dictionary :
+         {std::string("<< /BaseFont /A >>"), std::string("<< /Subtype /Type2 /BaseFont /A >>"),
+          std::string("<< /Subtype /Type1 >>"), std::string("<< /Subtype /Type3 /BaseFont /A >>"), std::string("[1]"),
+          type1(std::string(63, 'x'))}) {
+        const PDDoc doc = openWith({dictionary});
+        EXPECT_RAISES(DocError::BadFont, fontAt(doc, 0)) << dictionary;
+        EXPECT_EQ(fonts::fontTable(doc).size(), 0U);
+    }
+}
+
+TEST_F(FontTest, SharesARecordOnlyWhenTheWidthsAgreeAndNeverForType3) {
+    const std::string narrow = type1("A", widthsFrom(65, 1, "400")), wide = type1("A", widthsFrom(65, 1, "900"));
+    const std::string drawn = type3(widthsFrom(65, 1, "1") + "/FontMatrix [1 0 0 1 0 0]");
+    const PDDoc doc = openWith({narrow, wide, narrow, wide, drawn, drawn});
+    std::vector<int> indexes;
+    for (const int position : {0, 1, 2, 3, 4, 5, 4}) indexes.push_back(PDFontGetIndex(fontAt(doc, position)));
+    EXPECT_THAT(indexes, testing::ElementsAre(0, 1, 0, 1, 2, 3, 2));
+    EXPECT_EQ(widthsOf(fontAt(doc, 3))['A'], 900);
+}
+
+TEST_F(FontTest, ClassifiesFonts) {
+    const struct {
+        std::string dictionary;
+        int charSet, encodingIndex, blankFlags;
+    } cases[] = {
+        {type1("Helvetica"), kPDFontCharSetLatin, kPDStandardEncoding, 0x67},
+        {type1("Symbol"), kPDFontCharSetSymbolic, kPDNoEncoding, 0x07},
+        {type1("A", "/Encoding /MacExpertEncoding"), kPDFontCharSetExpert, kPDMacExpertEncoding, 0x07},
+        {type1("A", descriptor("/Flags 4") + "/Encoding /MacRomanEncoding"), kPDFontCharSetLatin, 0, 0x67},
+        {type1("A", "/Encoding << /BaseEncoding /WinAnsiEncoding >>"), kPDFontCharSetLatin, kPDWinAnsiEncoding, 0x67},
+        {type1("A", "/Encoding << /BaseEncoding /WinAnsiEncoding /Differences [] >>"), kPDFontCharSetLatin, 5, 0x67},
+        {type1("A", "/Encoding << /Differences [9 /a /b] >>"), kPDFontCharSetLatin, 5, 0x45},
+        {type1("A", "/Encoding << /Differences [32 /space] >>"), kPDFontCharSetLatin, 5, 0x03},
+        {type1("Symbol", "/Encoding << /Differences [65 /Alpha] >>"), kPDFontCharSetSymbolic, 5, 0},
+        {type1("Symbol", "/Encoding << /BaseEncoding /StandardEncoding /Differences [] >>"), 0, kPDNoEncoding, 0x07},
+        {type3("/Encoding /WinAnsiEncoding"), kPDFontCharSetLatin, kPDWinAnsiEncoding, 0},
+    };
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.dictionary);
+        const PDFont font = load(expected.dictionary);
+        EXPECT_EQ(PDFontGetCharSet(font), expected.charSet);
+        EXPECT_EQ(PDFontGetEncodingIndex(font), expected.encodingIndex);
+        EXPECT_EQ(font->flags, expected.blankFlags);
+    }
+}
+
+TEST_F(FontTest, Names) {
+    const PDFont font = load("<< /Subtype /TrueType /BaseFont /Arial,Bold >>");
+    char buffer[8];
+    EXPECT_EQ(PDFontGetBaseName(font, buffer, sizeof buffer), 5);
+    EXPECT_STREQ(buffer, "Arial");
+    EXPECT_EQ(PDFontGetName(font, buffer, sizeof buffer), 10);
+    EXPECT_STREQ(buffer, "Arial,B");
+    EXPECT_EQ(PDFontGetStyle(font), kPDFontStyleBold);
+    EXPECT_EQ(widthsOf(font)['b'], 611) << "Helvetica-Bold's";
+
+    PDFontRec& instance = fonts::fontTable(font->doc).addByName("_MyFontMM_400");
+    EXPECT_EQ(nameOf(&instance), "MyFontMM_400_");
+    EXPECT_EQ(instance.subtype, "MMType1"_atom);
+}
+
+TEST_F(FontTest, HandlesAreCheckedAndHoldTheirDocument) {
+    const PDDoc doc = openWith({type1("Helvetica")});
+    const PDFont font = fontAt(doc, 0);
+    EXPECT_RAISES(GeneralError::BadArgument, PDDocAcquireFontByIndex(doc, 1));
+    EXPECT_RAISES(GeneralError::BadArgument, nameOf(nullptr));
+
+    ASSERT_EQ(PDDocAcquireFontByIndex(doc, 0), font);
+    PDDocRelease(doc);
+    EXPECT_EQ(nameOf(font), "Helvetica");
+    PDFontRelease(font);
+    EXPECT_RAISES(GeneralError::BadArgument, nameOf(font));
+}
+
+TEST_F(FontTest, Base14WidthsAreThoseOfTheAfmFiles) {
+    const std::pair<const char*, const char*> faces[] = {{"Courier-BoldOblique", "NimbusMonoPS-BoldItalic"},
+                                                         {"Helvetica", "NimbusSans-Regular"},
+                                                         {"Helvetica-Bold", "NimbusSans-Bold"},
+                                                         {"Times-Roman", "NimbusRoman-Regular"},
+                                                         {"Times-Italic", "NimbusRoman-Italic"},
+                                                         {"Times-BoldItalic", "NimbusRoman-BoldItalic"},
+                                                         {"Symbol", "StandardSymbolsPS"},
+                                                         {"ZapfDingbats", "D050000L"}};
+    for (const auto& [name, file] : faces) {
+        // The files' own codes are those of a font without /Encoding.
+        const auto own = widthsOf(load(type1(name)));
+        std::map<std::string, int> widthByName;
+        std::ifstream afm(std::string("/usr/share/fonts/type1/urw-base35/") + file + ".afm");
+        for (std::string line; std::getline(afm, line);) {
+            int code, width;
+            char glyph[64];
+            if (std::sscanf(line.c_str(), "C %d ; WX %d ; N %63s", &code, &width, glyph) != 3) continue;
+            widthByName[glyph] = width;
+            if (code >= 0) {
+                EXPECT_EQ(own[code], width) << name << ' ' << glyph;
+            }
+        }
+        ASSERT_GT(widthByName.size(), 150U);
+        if (!widthByName.contains("Adieresis")) continue;
+
+        const auto mac = widthsOf(load(type1(name, "/Encoding /MacRomanEncoding")));
+        for (int code = ' '; code < 256; ++code) {
+            const char* glyph = resources::kMacRomanGlyphs[code];
+            if (glyph) {
+                EXPECT_EQ(mac[code], widthByName.at(glyph)) << name << ' ' << glyph;
+            }
+        }
+    }
+}
+
+TEST_F(FontTest, CodesWithoutAWidthGetTheMissingWidth) {
+    const PDFont font = load(type1("A", descriptor("/MissingWidth 125") + widthsFrom(32, 4, "250 500 750")));
+    EXPECT_EQ(ems(font, 32), 0.25);
+    EXPECT_EQ(ems(font, 34), 0.75);
+    EXPECT_EQ(ems(font, 35), 0.125) << "the array is short";
+    EXPECT_EQ(ems(font, 31), 0.125);
+    EXPECT_EQ(widthsOf(font)[31], 0);
+    EXPECT_EQ(PDFontGetMissingWidth(font), 125);
+
+    EXPECT_EQ(widthsOf(load(type1("Times-Roman", "/Encoding << /Differences [65 /nonesuch] >>")))['A'], 250);
+    EXPECT_EQ(widthsOf(load(type1("Courier")))[0], 600);
+}
+
+TEST_F(FontTest, UnusableWidthsBecomeHelveticasWithAWarning) {
+    const std::pair<std::string, KSErrorCode> cases[] = {
+        {type1("A", descriptor()), codeOf(DocError::BadFontWidths)},
+        {type1("A", descriptor() + widthsFrom(255, 2, "1 2")), codeOf(DocError::BadFontWidths)},
+        {type3(widthsFrom(65, 1, "1") + "/FontMatrix [1 0 0]"), codeOf(PageError::BadFontMatrix)},
+    };
+    for (const auto& [dictionary, warning] : cases) {
+        const PDFont font = load(dictionary);
+        EXPECT_EQ(widthsOf(font)['A'], 667) << dictionary;
+        EXPECT_EQ(widthsOf(font)['i'], 222) << dictionary;
+        EXPECT_THAT(warnings(font), testing::ElementsAre(warning)) << dictionary;
+    }
+}
+
+TEST_F(FontTest, Type3WidthsAndBoxesGoThroughTheMatrix) {
+    const auto withMatrix = [&](const char* matrix, const char* box = "[0 0 0 0]") {
+        return load(type3(widthsFrom(65, 1, "500") + "/FontMatrix " + matrix + " /FontBBox " + box));
+    };
+    EXPECT_EQ(ems(withMatrix("[0.001 0 0 0.001 0 0]"), 'A'), 0.5);
+    EXPECT_EQ(ems(withMatrix("[0.125 0 0 0.125 0 0]"), 'A'), 62.5);
+    EXPECT_EQ(ems(withMatrix("[-0.25 0 0.5 1 0 0]"), 'A'), -125);
+
+    EXPECT_EQ(withMatrix("[0.5 0 0 -0.5 0 0]", "[0 -2 4 6]")->box,
+              (FixedRect{0, kFixedOne, 2 * kFixedOne, -3 * kFixedOne}));
+    const PDFont boxless = withMatrix("[1 0 0 1 0 0]");
+    EXPECT_TRUE(boxless->has(FontFlag::EmptyType3BBox));
+    EXPECT_EQ(boxless->box.left, fonts::kBoxUnset);
+}
+
+TEST_F(FontTest, MendsImplausibleMetrics) {
+    PDFont font = load(type1("A", descriptor("/FontBBox [0 0 0 0] /Descent 0 /StemV 5000 /ItalicAngle -12.4")));
+    PDFontMetrics metrics;
+    PDFontGetMetrics(font, &metrics, sizeof metrics);
+    EXPECT_EQ(metrics.bbox, (FixedRect{intToFixed(-500), intToFixed(1500), intToFixed(1500), intToFixed(-800)}));
+    EXPECT_EQ(font->box, (FixedRect{0, kFixedOne, kFixedOne, -kFixedHalf}));
+    EXPECT_EQ(metrics.descent, -800);
+    EXPECT_EQ(metrics.stemV, 100);
+    EXPECT_EQ(metrics.flags, kPDFontNonsymbolic | kPDFontItalic);
+    EXPECT_THAT(warnings(font), IsEmpty());
+
+    font = load(type1("A", descriptor("/Flags 0 /FontBBox [5 5 1 1]")));
+    EXPECT_EQ(PDFontGetFlags(font), kPDFontSerif | kPDFontNonsymbolic);
+    EXPECT_THAT(warnings(font), only(DocError::BadFontFlags)) << "one font warning for a document";
+    PDPrefSetSubstFonts(1);
+    EXPECT_EQ(PDFontGetFlags(font), kPDFontNonsymbolic);
+
+    EXPECT_EQ(PDFontGetXHeight(load(type1("A", descriptor("/StemV null")))),
+              PDFontGetXHeight(load(type1("Helvetica"))));
+}
+
+TEST_F(FontTest, SetMetricsMakesADescriptorAndReadsBack) {
+    const PDFont font = load(type1("Times-Roman"));
+    PDFontMetrics metrics;
+    PDFontGetMetrics(font, &metrics, sizeof metrics);
+    metrics.capHeight = 123;
+    EXPECT_RAISES(GeneralError::BadArgument, PDFontSetMetrics(font, &metrics, sizeof metrics - 1));
+    PDFontSetMetrics(font, &metrics, sizeof metrics);
+    EXPECT_EQ(PDFontGetCapHeight(font), 123);
+    EXPECT_EQ(objects::getInteger(font->descriptor(), "CapHeight"_atom, 0), 123);
+}
+
+TEST_F(FontTest, MemoryPressureFreesOnlyIdleCacheEntries) {
+    const PDDoc doc = openWith({type3(""), type3("")});
+    const PDFont idle = fontAt(doc, 0), busy = fontAt(doc, 1);
+    fonts::PDFontAcquireCacheEntry<fonts::PDFontCacheEntry>(*idle);
+    fonts::PDFontAcquireCacheEntry<fonts::PDFontCacheEntry>(*busy).useCount = 1;
+    document::PDFreeMemory(INT32_MAX);
+    EXPECT_FALSE(idle->cacheEntry);
+    EXPECT_TRUE(busy->cacheEntry);
+}
+
+}  // namespace
+}  // namespace vern::test
