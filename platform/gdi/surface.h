@@ -6,6 +6,7 @@
 #include <vern/surface.h>
 
 #include "platform/gdi/pixmap.h"
+#include "platform/gdi/printer.h"
 
 namespace vern::gdi {
 
@@ -31,7 +32,8 @@ private:
 // A device context. One that is default-made is a memory context: it draws on whatever is put into `target`.
 struct VernDCRec {
     vern::gdi::Pixmap target;
-    vern::gdi::Bitmap ownPixels;  // what `target` shows, for a window's context or one that a host made
+    vern::gdi::Bitmap ownPixels;                  // what `target` shows, for a window's context or one that a host made
+    std::unique_ptr<vern::gdi::Printer> printer;  // only a printer's context has one; it has no pixels
 };
 
 struct VernWindowRec {
