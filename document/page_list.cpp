@@ -89,9 +89,10 @@ void PageList::keepMarks(const PDPageRec& page) {
 }
 
 void PageList::vacate(PDPageRec& page) {
-    if (page.number == PDPageRec::kFree) return;
-    keepMarks(page);
-    slots_[page.number].record = nullptr;
+    if (page.number != PDPageRec::kFree) {
+        keepMarks(page);
+        slots_[page.number].record = nullptr;
+    }
     page.number = PDPageRec::kFree;
     page.dict = {};
     page.marks = {};

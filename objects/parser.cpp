@@ -73,7 +73,7 @@ Draft Parser::readContainers() {
 bool Parser::pushOperand() {
     switch (token_.kind) {
     case OvoTokenKind::End: raise(SyntaxError::UnexpectedEnd);
-    case OvoTokenKind::Integer: values_.push_back(directInteger(token_.value)); return true;
+    case OvoTokenKind::Integer: values_.push_back(directInteger(integerValue())); return true;
     case OvoTokenKind::Real: values_.push_back(directFixed(token_.value)); return true;
     case OvoTokenKind::String: pushString(); return true;
     case OvoTokenKind::Word: break;
@@ -119,6 +119,22 @@ void Parser::runOperator() {
         require(word != "endobj" && word != "startxref", ObjectError::MalformedObject);
         raise(SyntaxError::UnexpectedKeyword);
     }
+}
+
+// Integers clamp. But Encrypt's P is 32 bits that go into the key, and many producers write it unsigned.
+int32_t Parser::integerValue() const {
+    if (token_.value != INT32_MAX || !isPermissionWord()) return token_.value;
+    uint32_t word = 0;
+    for (const char digit : token_.view().substr(token_.text[0] == '+')) word = word * 10 + uint32_t(digit - '0');
+    return int32_t(word);
+}
+
+bool Parser::isPermissionWord() const {
+    const auto follows = [&](size_t position, KSAtom key) {
+        return position > 0 && identityOf(values_[position - 1]) == identityOf(directName(key));
+    };
+    if (!follows(values_.size(), "P"_atom)) return false;
+    return encryptDict_ ? open_.size() == 1 : open_.size() == 2 && follows(open_.back(), "Encrypt"_atom);
 }
 
 void Parser::pushString() {

@@ -15,6 +15,8 @@ public:
     Parser(OvoDoc doc, KSStm stm, Dialect dialect = Dialect::Pdf);
 
     void decryptWith(const ObjectKey& key) { key_ = key; }
+    // The value to be read is the trailer's Encrypt.
+    void expectEncryptDict() { encryptDict_ = true; }
 
     const OvoToken& nextToken();
     // Reads "number generation obj", and raises unless it is that of `obj`.
@@ -32,6 +34,8 @@ private:
     bool pushOperand();
     void runOperator();
     void pushString();
+    int32_t integerValue() const;
+    bool isPermissionWord() const;
     void close(OvoObjType type);
     OvoObj pop();
     int32_t popInteger();
@@ -40,6 +44,7 @@ private:
     KSStm stm_;
     Dialect dialect_;
     ObjectKey key_;
+    bool encryptDict_ = false;
 
     OvoToken token_;
     String longString_;  // The pieces of the current string before the one in the token.

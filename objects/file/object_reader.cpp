@@ -67,7 +67,11 @@ Draft readFromFile(OvoDocRec& doc, OvoObj obj, int32_t offset) {
     stm->seek(saturatingAdd(offset, doc.file.headerOffset));
 
     Parser parser(&doc, stm);
-    if (identityOf(obj) != identityOf(doc.encrypt)) parser.decryptWith(doc.keys.forObject(obj));
+    if (identityOf(obj) == identityOf(doc.encrypt)) {
+        parser.expectEncryptDict();
+    } else {
+        parser.decryptWith(doc.keys.forObject(obj));
+    }
     parser.readHeader(obj);
     Draft draft = parser.readValue();
     if (statedType(draft.value) != OvoDict || statedType(obj) == OvoDict) return draft;

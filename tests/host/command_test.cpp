@@ -1,0 +1,72 @@
+// Runs the built command as a user would.
+#include <gmock/gmock.h>
+
+#include "tests/common/pdf_builder.h"
+#include "tests/common/qpdf.h"
+#include "tests/host/run_vern.h"
+
+namespace vern::test {
+namespace {
+
+using testing::AllOf;
+using testing::ContainsRegex;
+using testing::HasSubstr;
+
+std::string withInfo(std::string_view entries) {
+    PdfBuilder pdf =
+        PdfBuilder::onePage("", "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Courier >> >>", "/Rotate 90");
+    return pdf.finish("/Root 1 0 R /Info " + PdfBuilder::ref(pdf.add("<< " + std::string(entries) + " >>")));
+}
+
+TEST(Info, DescribesTheDocumentInSafeUtf8) {
+    const Outcome run = runVern("info --fonts", withInfo(R"(/Title (Caf\351 \200\033[2J\r) /ModDate (D:19960307))"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "Title:        Café • [2J \n"
+              "Modified:     1996-03-07 00:00:00\n"
+              "PDF version:  1.2\n"
+              "Pages:        1\n"
+              "First page:   792 x 612 points, rotated by 90 degrees\n"
+              "Encrypted:    no\n"
+              "Fonts:\n"
+              "  Courier (Type1)\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(Command, TakesThePasswordFromTheEnvironment) {
+    const std::string locked = rewrittenByQpdf(withInfo("/Title (Secret)"), "--encrypt reader boss 40 --print=n --");
+    EXPECT_THAT(runVern("info", locked, "VERN_PASSWORD=reader").out,
+                AllOf(HasSubstr("Secret"), ContainsRegex("Permissions: +read, copy, edit, annotate\n")));
+    for (const char* environment : {"VERN_PASSWORD=", "VERN_PASSWORD=guess"}) {
+        const Outcome run = runVern("info", locked, environment);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_THAT(run.err, HasSubstr("VERN_PASSWORD"));
+    }
+}
+
+TEST(Command, SaysWhatWentWrongAndWhere) {
+    const std::string sound = withInfo("");
+    const struct {
+        const char* arguments;
+        std::string file;
+        int status;
+        const char* complaint;
+    } cases[] = {
+        {"info", sound.substr(0, sound.rfind("startxref")), 0, "in.pdf: warning: the file is damaged"},
+        {"info", "Dear Sir", 1, "in.pdf: this is not a PDF file"},
+        {"info", rewrittenByQpdf(sound, "--object-streams=generate"), 1, "--object-streams=disable in.pdf out.pdf"},
+        {"info", rewrittenByQpdf(sound, "--encrypt '' boss 256 --"), 1, "only 40-bit RC4"},
+        {"info", PdfBuilder::onePage("", "", "/CropBox [0 0 9 9]").finish(), 1, "in.pdf: page 1: the page is smaller"},
+        {"info missing.pdf #", sound, 1, "missing.pdf: no such file or directory"},
+        {"info >/dev/full", sound, 1, "the output could not be written"},
+        {"info --colour", sound, 2, "--colour"},
+    };
+    for (const auto& test : cases) {
+        const Outcome run = runVern(test.arguments, test.file);
+        EXPECT_EQ(run.status, test.status) << test.complaint;
+        EXPECT_THAT(run.err, HasSubstr(test.complaint));
+    }
+}
+
+}  // namespace
+}  // namespace vern::test

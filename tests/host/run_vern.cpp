@@ -1,0 +1,22 @@
+#include "tests/host/run_vern.h"
+
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "tests/common/scratch_directory.h"
+
+namespace vern::test {
+
+Outcome runVern(const std::string& arguments, std::string_view file, const std::string& environment) {
+    const ScratchDirectory folder, temporary;
+    folder.write("in.pdf", file);
+    const std::string command = "cd " + folder.path() + " && </dev/null >out 2>err TMPDIR=" + temporary.path() + " " +
+                                environment + " '" VERN_COMMAND "' " + arguments + " in.pdf";
+    const int status = std::system(command.c_str());
+    EXPECT_THAT(temporary.names(), testing::IsEmpty());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, folder.read("out"), folder.read("err")};
+}
+
+}  // namespace vern::test
