@@ -85,6 +85,8 @@ DocumentKey::DocumentKey(Bytes key, bool perObjectKeys)
     std::copy_n(key.begin(), length_, bytes_.begin());
 }
 
+DocumentKey::~DocumentKey() { explicit_bzero(bytes_.data(), bytes_.size()); }
+
 ObjectKey DocumentKey::forObject(uint32_t number, uint16_t generation) const {
     ObjectKey key{.length = length_};
     std::copy_n(bytes_.begin(), length_, key.storage.begin());

@@ -25,6 +25,9 @@ public:
     DocumentKey() = default;  // No encryption.
     // Keeps the first kMaxLength bytes of `key`.
     DocumentKey(Bytes key, bool perObjectKeys);
+    DocumentKey(const DocumentKey&) = default;
+    DocumentKey& operator=(const DocumentKey&) = default;
+    ~DocumentKey();  // Wipes it.
 
     ObjectKey forObject(uint32_t number, uint16_t generation) const;
     bool operator==(const DocumentKey&) const = default;
