@@ -37,11 +37,21 @@ private:
 
 FSSubstFontDesc describe(PDFontRec& font) {
     const PDFontMetrics m = font.metrics();
-    FSSubstFontDesc description{m.flags,     m.bbox,        font.widths().missingWidth,
-                                ' ',         m.stemV,       m.stemH,
-                                m.capHeight, m.xHeight,     m.ascent,
-                                m.descent,   m.leading,     m.maxWidth,
-                                m.avgWidth,  m.italicAngle, font.charSet == CharSet::Latin};
+    FSSubstFontDesc description{.flags = m.flags,
+                                .bbox = m.bbox,
+                                .missingWidth = font.widths().missingWidth,
+                                .defaultCode = ' ',
+                                .stemV = m.stemV,
+                                .stemH = m.stemH,
+                                .capHeight = m.capHeight,
+                                .xHeight = m.xHeight,
+                                .ascent = m.ascent,
+                                .descent = m.descent,
+                                .leading = m.leading,
+                                .maxWidth = m.maxWidth,
+                                .avgWidth = m.avgWidth,
+                                .italicAngle = m.italicAngle,
+                                .isLatinText = font.charSet == CharSet::Latin};
     CodeWidths widths = roundedWidths(font);
     if (font.encodingIndex == platSpec().nativeEncoding) {
         description.widths = widths;
