@@ -99,9 +99,11 @@ int32_t PageTree::numberOf(OvoObj page) {
     }
     int32_t number = 0;
     CycleGuard guard;
-    for (OvoObj node = page; const auto parent = lookUp(node, "Parent"_atom); node = *parent) {
+    OvoObj node = page;
+    while (const auto parent = lookUp(node, "Parent"_atom)) {
         require(!guard.revisits(node), DocError::BadPageTree);
         number = saturatingAdd(number, pagesBefore(node, *parent));
+        node = *parent;
     }
     return number;
 }
