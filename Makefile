@@ -14,7 +14,7 @@ build/%/build.ninja: | packages
 	cmake --preset $*
 
 release sanitize: %: build/%/build.ninja
-	cmake --build build/$@ --target vern32 vern
+	cmake --build build/$@ --target vern vern
 
 test: build/release/build.ninja build/sanitize/build.ninja
 	cmake --build build/release

@@ -28,7 +28,8 @@ function(vern_link_layers)
 
   add_library(vern32 SHARED)
   target_link_libraries(vern32 PRIVATE ${layers})
-  target_include_directories(vern32 INTERFACE $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>)
+  target_include_directories(vern32 INTERFACE $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+                                              $<INSTALL_INTERFACE:include>)
   target_link_options(vern32 PRIVATE LINKER:--version-script=${version_script} LINKER:-Bsymbolic-functions
                                      LINKER:--gc-sections $<$<BOOL:${VERN_NO_UNDEFINED}>:LINKER:--no-undefined>)
   set_target_properties(vern32 PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}

@@ -56,6 +56,9 @@ std::variant<Invocation, ExitStatus> parseCommandLine(int argc, const char* cons
         options.text("FILE", invocation.file, "The PDF document", Options::Need::Required);
         commands[index] = kVerbs[index].newCommand();
         commands[index]->declare(options);
+        verb.add_option("--plugin", invocation.plugIns, "A plug-in to load; may be repeated")
+            ->type_name("LIBRARY")
+            ->allow_extra_args(false);
     }
 
     try {

@@ -17,7 +17,6 @@ void Library::start() {
     KSInitialize();
     SetUpNotifications();
     PDInitialize();
-    KSExtensionMgrInitAllExtensions(nullptr, nullptr, nullptr);
 }
 
 // Each of these is safe whether or not its part was started.

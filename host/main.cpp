@@ -6,6 +6,7 @@
 
 #include "host/command_line.h"
 #include "host/library.h"
+#include "host/plugins.h"
 #include "host/terminal.h"
 
 namespace vern::host {
@@ -24,6 +25,7 @@ void removeTempFilesOnSignals() {
 
 ExitStatus run(const Invocation& invocation) {
     const Library library;
+    startPlugIns(invocation.plugIns);
     Document document(invocation.file);
     const bool succeeded = document.process([&] { invocation.command->run(document); });
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) throw Failure{"the output could not be written"};

@@ -9,8 +9,6 @@
 
 #include "platform/system/vectorized.h"
 
-#pragma GCC diagnostic ignored "-Wpsabi"  // Vectors are passed only to functions that are inlined.
-
 namespace vern::objects::jpeg {
 namespace {
 
