@@ -53,7 +53,8 @@ VERN_API OvoDoc OvoNewDoc(KSBool smallPages);
 /* Reads the structure of the PDF file in stm, which stays the caller's and must outlive doc.
  * A file whose table cannot be found is scanned if allowRebuild is set and refused otherwise.
  * For a linearized file xrefPos is its first section and lazyPos the first line of its main one;
- * otherwise both are 0. After a failure doc is good only for OvoDocDispose. */
+ * otherwise both are 0. After the needs-rebuild error it may be called again; after one met
+ * further on, doc is good only for OvoDocDispose. */
 VERN_API void OvoDocOpen(OvoDoc doc, KSStm stm, KSBool allowRebuild, int32_t xrefPos, int32_t lazyPos);
 /* Frees the document, its objects and its spill file. The file stream stays open. */
 VERN_API void OvoDocDispose(OvoDoc doc);

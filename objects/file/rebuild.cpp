@@ -38,17 +38,15 @@ private:
         OvoStmSkipLine(stm_);
     }
 
-    // Looking ahead may run into the next line, which must then get its own turn.
     void scanObjectHeader(int32_t number, int32_t start) {
         const int32_t afterNumber = stm_->tell();
-        if (tokens_.nextGuarded().isInteger()) {
-            const auto generation = uint16_t(tokens_.current().value);
-            if (tokens_.nextGuarded().is("obj")) {
-                if (Entry* entry = entryFor(number)) *entry = Entry::inFile(generation, start);
-                return;
-            }
+        const std::optional<int32_t> generation = nextInteger();
+        if (generation && tokens_.next().is("obj")) {
+            if (Entry* entry = entryFor(number)) *entry = Entry::inFile(uint16_t(*generation), start);
+            return;
         }
-        stm_->seek(afterNumber);
+        // Looking ahead may have run into the next line, which must get its own turn. The lines of a string need none.
+        if (tokens_.current().kind != OvoTokenKind::String) stm_->seek(afterNumber);
         OvoStmSkipLine(stm_);
     }
 

@@ -57,7 +57,10 @@ void readFile(KSStm stm, bool smallPages) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KSInitialize();
     vern::test::startObjects();
-    vern::objects::readFile(vern::OwnedStream(KSMemStmRdOpen(data, int32_t(size))).get(), size % 2 != 0);
+    vern::entry([&] {
+        const vern::OwnedStream stm(KSMemStmRdOpen(data, int32_t(size)));
+        vern::objects::readFile(stm.get(), size % 2 != 0);
+    });
     OvoFinalize();
     KSShutdown();
     return 0;

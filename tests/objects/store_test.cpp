@@ -4,8 +4,10 @@
 
 #include "objects/document.h"
 #include "platform/system/heap.h"
+#include "support/files/errors.h"
 #include "tests/common/limits.h"
 #include "tests/common/objects_fixture.h"
+#include "tests/common/progressive_file_sys.h"
 
 namespace vern::objects {
 namespace {
@@ -151,6 +153,35 @@ TEST_F(Storage, AnyAllocationMayFail) {
             if (done) break;
         }
     }
+}
+
+TEST_F(Storage, AReadThatFailedCanBeTriedAgain) {
+    const string file = pagesFile(300);
+    test::ProgressiveFileSys server(file, test::ProgressiveFileSys::Kind::Direct);
+    const OwnedFile handle(server.open());
+    const OwnedStream stm(KSFileStmRdOpen(handle.get(), 64));
+    const string expected = describe(object(open(file), 250));
+
+    for (int64_t nth = 1;; ++nth) {
+        OvoDoc doc = OvoNewDoc(true);
+        OvoDocOpen(doc, stm.get(), false, 0, 0);
+        server.failAt(nth, codeOf(FileError::Busy));
+        const KSErrorCode code = test::raisedBy([&] { describe(object(doc, 250)); });
+        EXPECT_EQ(describe(object(doc, 250)), expected);
+        OvoDocDispose(doc);
+        if (code == 0) break;
+        EXPECT_EQ(code, codeOf(FileError::Busy));
+    }
+}
+
+TEST_F(Storage, ChangesStayInMemoryWhenTheyCannotBeSpilled) {
+    OvoDoc doc = open(pagesFile(500));
+    ASSERT_EQ(KSFileReopen(OvoDocGetTempFile(doc), KSFileModeRead), 0U);
+    for (int number = 1; number <= 500; ++number) OvoDictPut(object(doc, number), "N"_atom, directInteger(number));
+    OvoObjUnload(object(doc, 1));
+    MemInvokeClientCallbacks(-1);
+    for (int number = 1; number <= 500; ++number) ASSERT_EQ(getInteger(object(doc, number), "N"_atom, 0), number);
+    EXPECT_GT(doc->store().cost(), kCeiling);
 }
 
 }  // namespace
