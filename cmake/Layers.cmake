@@ -37,4 +37,7 @@ function(vern_link_layers)
 
   add_library(vern_engine STATIC EXCLUDE_FROM_ALL)
   target_link_libraries(vern_engine PUBLIC ${layers})
+
+  add_dependencies(vern32 vern_font_files)
+  add_dependencies(vern_engine vern_font_files)
 endfunction()

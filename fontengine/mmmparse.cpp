@@ -1,44 +1,14 @@
 #include "fontengine/mmmparse.h"
 
+#include "fontengine/mmm_format.h"
 #include "fontengine/results.h"
 #include "resources/glyph_lists.h"
 
 namespace vern::fontengine {
 namespace {
 
-// The file is little-endian. These are the fields that we read, by their offsets in their records.
+using namespace mmm;
 
-namespace header {
-constexpr size_t kVersion = 0;
-constexpr size_t kFirstCode = 170;
-constexpr size_t kLastCode = 172;
-constexpr size_t kNamedCount = 182;
-constexpr size_t kNameBlockLength = 184;
-constexpr size_t kAxisCount = 196;
-constexpr size_t kMasterCount = 198;
-constexpr size_t kNameBlock = 320;
-constexpr size_t kCodedCorners = 332;
-constexpr size_t kNamedCorners = 336;
-constexpr size_t kAxisDirectory = 340;
-constexpr size_t kMasterDirectory = 344;
-constexpr size_t kSize = 376;
-}  // namespace header
-
-namespace axis_record {
-constexpr size_t kName = 2;
-constexpr size_t kNameSize = 32;
-constexpr size_t kSize = 108;
-}  // namespace axis_record
-
-namespace master_record {
-constexpr size_t kSmallCapReference = 42;
-constexpr size_t kRegularReference = 44;
-constexpr size_t kCodedWidths = 132;
-constexpr size_t kNamedWidths = 136;
-constexpr size_t kSize = 152;
-}  // namespace master_record
-
-constexpr uint16_t kKnownVersion = 0x0107;
 constexpr size_t kMaxCornerTableSize = 0xFFFF;
 
 // Code page 1252, with a few accents tucked in and neither a no-break space nor a soft hyphen.

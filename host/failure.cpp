@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include <vern/errors.h>
+#include <vern/fonts/platform.h>
 #include <vern/support/exceptions.h>
 
 namespace vern::host {
@@ -36,9 +37,14 @@ bool meansNoObjects(KSErrorCode code) {
 }  // namespace
 
 std::string sentenceFor(KSErrorCode code) {
+    if (code == kFontServerErrorFontsMissing && VernGetMissingFont()) {
+        return "the file of the font " + std::string(VernGetMissingFont()) +
+               " is missing from the FONTS directory beside the library";
+    }
     switch (code) {
 #define VERN_ERROR(name, number, sentence) \
-    case number: return sentence;
+    case number:                           \
+        return sentence;
 #include <vern/errors/all.def>
 #undef VERN_ERROR
     }

@@ -16,6 +16,7 @@ Library::Library() {
 void Library::start() {
     KSInitialize();
     SetUpNotifications();
+    RegisterFontServers();
     PDInitialize();
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -15,27 +14,11 @@
 #include <vector>
 
 #include "resources/glyph_lists.h"
+#include "tools/urw_fonts.h"
 
 namespace {
 
-enum Flags { kFixedPitch = 0x1, kSerif = 0x2, kSymbolic = 0x4, kNonsymbolic = 0x20, kItalic = 0x40 };
-
-struct Source {
-    const char* name;
-    const char* urwName;
-    int flags;
-};
-
-constexpr int kMono = kFixedPitch | kSerif | kNonsymbolic, kSans = kNonsymbolic, kRoman = kSerif | kNonsymbolic;
-constexpr Source kSources[] = {
-    {"Courier", "NimbusMonoPS-Regular", kMono},     {"Courier-Oblique", "NimbusMonoPS-Italic", kMono | kItalic},
-    {"Courier-Bold", "NimbusMonoPS-Bold", kMono},   {"Courier-BoldOblique", "NimbusMonoPS-BoldItalic", kMono | kItalic},
-    {"Helvetica", "NimbusSans-Regular", kSans},     {"Helvetica-Oblique", "NimbusSans-Italic", kSans | kItalic},
-    {"Helvetica-Bold", "NimbusSans-Bold", kSans},   {"Helvetica-BoldOblique", "NimbusSans-BoldItalic", kSans | kItalic},
-    {"Times-Roman", "NimbusRoman-Regular", kRoman}, {"Times-Italic", "NimbusRoman-Italic", kRoman | kItalic},
-    {"Times-Bold", "NimbusRoman-Bold", kRoman},     {"Times-BoldItalic", "NimbusRoman-BoldItalic", kRoman | kItalic},
-    {"Symbol", "StandardSymbolsPS", kSymbolic},     {"ZapfDingbats", "D050000L", kSymbolic},
-};
+using namespace vern::tools;
 
 struct Box {
     int left = 0, bottom = 0, right = 0, top = 0;
@@ -50,7 +33,7 @@ struct Glyph {
 };
 
 struct Font {
-    Source source{};
+    StandardFont source{};
     Box box;
     int capHeight = 0, xHeight = 0, stemV = 0, stemH = 0;
     double italicAngle = 0;
@@ -58,14 +41,6 @@ struct Font {
 
     bool is(Flags flag) const { return source.flags & flag; }
 };
-
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot read " + path + " (is fonts-urw-base35 installed?)");
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 void readAfm(const std::string& path, Font& font) {
     std::istringstream afm(readFile(path));
@@ -92,12 +67,7 @@ void readStems(const std::string& path, Font& font) {
     constexpr std::string_view kStart = "currentfile eexec";
     std::string text = readFile(path);
     text.erase(0, text.find_first_not_of("\r\n ", text.find(kStart) + kStart.size()));
-    uint16_t key = 55665;
-    for (char& c : text) {
-        const uint8_t cipher = c;
-        c = static_cast<char>(cipher ^ (key >> 8));
-        key = static_cast<uint16_t>((cipher + key) * 52845u + 22719u);
-    }
+    text = decrypt(text, CipherKey::Eexec);
     auto firstNumberOf = [&](const char* array) {
         return std::stoi(text.substr(text.find('[', text.find(array)) + 1));
     };
@@ -182,7 +152,7 @@ void writeTables(std::ostream& out, const std::vector<Font>& fonts) {
 int main(int argc, char** argv) try {
     if (argc != 3) throw std::runtime_error("usage: base14_metrics URW_DIRECTORY OUTPUT");
     std::vector<Font> fonts;
-    for (const Source& source : kSources) {
+    for (const StandardFont& source : kStandardFonts) {
         Font& font = fonts.emplace_back();
         font.source = source;
         const std::string stem = std::string(argv[1]) + '/' + source.urwName;

@@ -12,31 +12,6 @@
 namespace vern::fonts {
 namespace {
 
-struct BuiltInFont {
-    std::string_view name;
-    std::string_view baseName;
-    std::string_view metricsExtension = ".pfm";
-};
-
-constexpr BuiltInFont kBuiltInFonts[] = {
-    {kSansSubstitutionFont, "zx______", ".mmm"},
-    {kSerifSubstitutionFont, "zy______", ".mmm"},
-    {"Courier", "com_____"},
-    {"Courier-Bold", "cob_____"},
-    {"Courier-BoldOblique", "cobo____"},
-    {"Courier-Oblique", "coo_____"},
-    {"Helvetica", "hv______"},
-    {"Helvetica-Bold", "hvb_____"},
-    {"Helvetica-BoldOblique", "hvbo____"},
-    {"Helvetica-Oblique", "hvo_____"},
-    {"Symbol", "sy______"},
-    {"Times-Roman", "tir_____"},
-    {"Times-Bold", "tib_____"},
-    {"Times-BoldItalic", "tibi____"},
-    {"Times-Italic", "tii_____"},
-    {"ZapfDingbats", "zd______"},
-};
-
 constexpr std::string_view kProfile = "rfx.ini";
 constexpr std::string_view kMetricsSuffix = ".MMM";
 constexpr size_t kMaxNameLength = 68;

@@ -3,11 +3,9 @@
 #pragma once
 
 #include "fontengine/handler/client.h"
+#include "fonts/type1/built_in_fonts.h"
 
 namespace vern::fonts {
-
-inline constexpr char kSansSubstitutionFont[] = "ZarvoSansMM";
-inline constexpr char kSerifSubstitutionFont[] = "ZarvoSerifMM";
 
 // The default file system, with temporary names of its own. A font's name leads to its program; with ".MMM" added,
 // to its multiple-master metrics.

@@ -6,6 +6,7 @@
 #include <vern/fonts/encoding.h>
 #include <vern/fonts/font.h>
 #include <vern/fonts/font_server.h>
+#include <vern/fonts/platform.h>
 #include <vern/fonts/text_server.h>
 
 #endif

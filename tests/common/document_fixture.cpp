@@ -2,11 +2,14 @@
 
 #include <vern/vern.h>
 
+#include "fonts/server_procs.h"
+
 namespace vern::test {
 
-RunningLibrary::RunningLibrary() {
+RunningLibrary::RunningLibrary(FontServers servers) {
     KSInitialize();
     SetUpNotifications();
+    servers == FontServers::Platform ? RegisterFontServers() : fonts::FSSetPlatformHooks({});
     PDInitialize();
 }
 

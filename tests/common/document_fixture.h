@@ -13,10 +13,13 @@
 
 namespace vern::test {
 
+// `None` is for a test that brings font servers of its own, or wants to be without.
+enum class FontServers { Platform, None };
+
 // The whole library, running, and documents opened from bytes. For fuzzers and benchmarks; tests use the fixture.
 class RunningLibrary {
 public:
-    RunningLibrary();
+    explicit RunningLibrary(FontServers servers = FontServers::Platform);
     // Closes the documents that are still open.
     ~RunningLibrary();
     RunningLibrary(const RunningLibrary&) = delete;
@@ -36,6 +39,9 @@ private:
 };
 
 // Runs each test with the library started. What the library raises arrives as a KSException, which fails the test.
-class DocumentFixture : public testing::Test, private LeakCheck, private KSThrowingFrame, public RunningLibrary {};
+class DocumentFixture : public testing::Test, private LeakCheck, private KSThrowingFrame, public RunningLibrary {
+protected:
+    explicit DocumentFixture(FontServers servers = FontServers::Platform) : RunningLibrary(servers) {}
+};
 
 }  // namespace vern::test

@@ -37,6 +37,8 @@ inline std::string widthsFrom(int firstCode, int count, const std::string& width
 
 class FontFixture : public DocumentFixture {
 protected:
+    explicit FontFixture(FontServers servers = FontServers::None) : DocumentFixture(servers) {}
+
     // Opens a new document with these font dictionaries, which may refer to `others` as objects 5 and up.
     PDDoc openWith(const std::vector<std::string>& dictionaries, const std::vector<std::string>& others = {}) {
         PdfBuilder pdf = PdfBuilder::onePage("");
