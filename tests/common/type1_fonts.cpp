@@ -8,6 +8,8 @@
 #include <stdexcept>
 
 #include "fontengine/font_loader.h"
+#include "platform/system/directories.h"
+#include "platform/system/paths.h"
 #include "resources/glyph_lists.h"
 #include "tests/common/scratch_directory.h"
 
@@ -40,6 +42,13 @@ std::string withoutSegmentHeaders(std::string_view file) {
     return program;
 }
 
+std::string readFont(const std::string& path) {
+    std::ostringstream contents;
+    contents << std::ifstream(path).rdbuf();
+    const std::string file = contents.str();
+    return file.starts_with('\x80') ? withoutSegmentHeaders(file) : file;
+}
+
 }  // namespace
 
 std::vector<std::string> urwFontNames() {
@@ -52,10 +61,11 @@ std::vector<std::string> urwFontNames() {
 }
 
 std::string readUrwFont(std::string_view name, std::string_view extension) {
-    std::ostringstream contents;
-    contents << std::ifstream(std::string(URW_DIRECTORY "/").append(name).append(extension)).rdbuf();
-    const std::string file = contents.str();
-    return file.starts_with('\x80') ? withoutSegmentHeaders(file) : file;
+    return readFont(std::string(URW_DIRECTORY "/").append(name).append(extension));
+}
+
+std::string readLibraryFont(std::string_view file) {
+    return readFont(platform::nativePath(platform::joinPath(platform::fontDirectory(), file)));
 }
 
 std::string FontSource::assemble() const {

@@ -15,6 +15,9 @@ std::vector<std::string> urwFontNames();
 // The font's program, or with ".afm" its metrics.
 std::string readUrwFont(std::string_view name, std::string_view extension = ".t1");
 
+// The same for a file of the library's own font directory.
+std::string readLibraryFont(std::string_view file);
+
 // The parts of a font, in the notation of t1asm.
 struct FontSource {
     std::string fontEntries = "/Encoding StandardEncoding def";

@@ -75,9 +75,7 @@ TEST_F(FontPlatform, TellsHowAFontIsDrawnUntilItsDocumentIsReset) {
 }
 
 TEST_F(FontPlatform, ReadsProfilesFromTheirDirectoryOrElseBesideTheLibrary) {
-    const auto pathOf = [](const char* file) {
-        return std::string(Malloced<char>(WFGetPrivateProfilePath(file)).get());
-    };
+    const auto pathOf = [](const char* file) { return std::string(Block<char>(WFGetPrivateProfilePath(file)).get()); };
     const auto read = [](const char* key, int32_t size) {
         std::string buffer(size, '?');
         const int32_t length = WFGetPrivateProfileString("View", key, "none", buffer.data(), size, "HOST.INI");
