@@ -1,6 +1,8 @@
 // What the document model keeps for the whole process.
 #pragma once
 
+#include <vern/document/file_specs.h>
+
 #include "document/security/handlers.h"
 #include "support/memory/callbacks.h"
 #include "support/memory/hash_map.h"
@@ -16,12 +18,19 @@ struct Preferences {
     uint32_t substituteFonts = kPDSubstAsDescribed;
 };
 
+struct PDFileSpecHandlerEntry {
+    KSFileSys fileSys;
+    const PDFileSpecHandler* handler;
+    void* clientData;
+};
+
 struct PDGlobals {
     bool giveBack(int32_t bytes);
 
     Vector<PDDoc> documents;  // in the order of opening
     HashSet<PDPage> pages;    // every record, so that a handle can be checked without following it
     CryptHandlerRegistry cryptHandlers;
+    Vector<PDFileSpecHandlerEntry> fileSpecHandlers;  // one for each file system, in the order of registration
     Preferences preferences;
     MemoryCallback<&PDGlobals::giveBack> callback{this, MemoryPriority::PageContents};
 };

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include <vern/document/annotations.h>
 #include <vern/document/model.h>
 
 #include "document/attachment.h"
@@ -56,6 +57,12 @@ Owned<document::Attachment> newDocumentFinder(PDDoc doc);
 void pageChanged(PDDoc doc, int32_t change, int32_t pageNumber);
 
 }  // namespace vern::text
+
+// Two of the text layer's exports, through which an annotation's ranges become a selection and back.
+VERN_BEGIN_C
+VERN_API int32_t PDTextSelectGetHiliteList(PDTextSelect selection, PDHiliteEntry* entries, int32_t max);
+VERN_API PDTextSelect PDTextSelectCreatePageHilite(PDPage page, const PDHiliteEntry* entries, int32_t count);
+VERN_END_C
 
 namespace vern::extensions {
 
