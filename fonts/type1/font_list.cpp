@@ -1,5 +1,6 @@
 #include "fonts/type1/font_list.h"
 
+#include "fontengine/mmm_format.h"
 #include "platform/system/file.h"
 #include "platform/system/profile.h"
 #include "support/bytes.h"
@@ -43,7 +44,7 @@ std::string_view fieldOf(std::string_view files, FontFileKind kind) {
 // Empty when the file is not one of multiple-master metrics.
 String T1FSMetricsFaceName(std::string_view path) {
     constexpr std::string_view kVersion = "\x07\x01";
-    constexpr size_t kNameOffset = 84, kNameSize = 80;
+    constexpr size_t kNameOffset = fontengine::mmm::header::kFaceName, kNameSize = 80;
 
     char bytes[kNameOffset + kNameSize];
     const platform::File file(path, platform::File::Access::Read);

@@ -49,7 +49,7 @@ TEST_P(SubstitutionFont, EveryGlyphOfEveryMasterDrawsAndAdvancesAsItsMetricsSay)
 }
 
 TEST_P(SubstitutionFont, SolvedInstancesMeetTheirStemAndWidth) {
-    for (const auto& [stem, width] : {std::pair{55, 420}, {55, 600}, {84, 500}, {110, 556}, {140, 611}, {155, 690}}) {
+    for (const auto& [stem, width] : {std::pair{55, 420}, {55, 580}, {84, 500}, {110, 556}, {140, 611}, {155, 690}}) {
         SCOPED_TRACE(testing::Message() << "stem " << stem << ", width " << width);
         const GlyphFit fit = T1BlendFitWidths(record_, font_.glyphNamed("h"), width, stem, kFixedOne);
         const WeightVector weights = T1BlendWeightsForDesign(font_, {fit.weight, fit.width});

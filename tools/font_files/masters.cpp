@@ -158,6 +158,14 @@ Segment withEnds(const Segment& segment, Point start, Point end) {
     return moved;
 }
 
+// The ends of a short segment, such as the blunt tip of a V, can pass each other as they move. They meet instead.
+void untangle(const Contour& contour, std::vector<Point>& starts) {
+    for (size_t s = 0; s < contour.size(); ++s) {
+        Point &start = starts[s], &end = starts[(s + 1) % starts.size()];
+        if (dot(end - start, contour[s].end() - contour[s].start()) < 0) start = end = 0.5 * (start + end);
+    }
+}
+
 // Where the master has the longest stretch of outline that runs along a hint's edge.
 std::optional<double> followEdge(const Glyph& glyph, const Glyph& master, Axis axis, double edge) {
     std::optional<double> followed;
@@ -213,14 +221,16 @@ Glyph deriveMaster(const Glyph& glyph, const std::vector<std::vector<Joint>>& jo
 
     Glyph master{glyph.name, design.scale * (glyph.advance + 2 * growth.x)};
     for (size_t c = 0; c < glyph.contours.size(); ++c) {
-        Contour& contour = master.contours.emplace_back();
-        for (size_t s = 0; s < joints[c].size(); ++s) {
-            Segment segment = glyph.contours[c][s];
-            const Point start = place(segment.start(), joints[c][s]);
-            const Point end = place(segment.end(), joints[c][(s + 1) % joints[c].size()]);
-            for (Point& point : segment.points) point.x *= design.scale;
-            contour.push_back(withEnds(segment, start, end));
+        Contour contour = glyph.contours[c];
+        std::vector<Point> starts;
+        for (size_t s = 0; s < contour.size(); ++s) {
+            starts.push_back(place(contour[s].start(), joints[c][s]));
+            for (Point& point : contour[s].points) point.x *= design.scale;
         }
+        untangle(contour, starts);
+        for (size_t s = 0; s < contour.size(); ++s)
+            contour[s] = withEnds(contour[s], starts[s], starts[(s + 1) % starts.size()]);
+        master.contours.push_back(std::move(contour));
     }
     followStems(glyph, master);
     return master;
