@@ -18,6 +18,8 @@ public:
 
     // For a pass that draws here. `updateRect` and `cancelProc` may be null.
     Setup setup(const FixedRect* updateRect, PDCancelProc cancelProc, void* cancelData) const;
+    // Raises if the port had to leave something out for lack of memory.
+    void requireComplete() const;
 
 private:
     std::unique_ptr<GFPortRec, Calls<GFDisposePort>> port_;

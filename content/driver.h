@@ -36,8 +36,8 @@ private:
     void loadFonts();
     void begin();
     RunFlags runFlags() const;
-    bool parseAndRun(RunFlags flags);
-    bool runParsed(RunFlags flags);
+    void parseSome();
+    bool hasRunAll();
     void finish();
     void abandon();
     void discardList();

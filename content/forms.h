@@ -1,6 +1,7 @@
 // Form XObjects, which are parsed once for a document.
 #pragma once
 
+#include "content/errors.h"
 #include "content/list/display_list.h"
 #include "document/attachment.h"
 #include "support/memory/callbacks.h"
@@ -22,6 +23,10 @@ using HeldForm = Shared<PDFormXObjectRec>;
 // are looked up in the machine's resources, not in its own.
 HeldForm PDFormXObjectAcquire(Machine& machine, OvoObj stream);
 
+// Parses a form or a pattern and runs it once from a fresh graphics state. What goes wrong is logged, and `failure` is
+// raised in its place, unless it is the busy error or lack of memory.
+DisplayList parseAndMeasure(Machine& machine, OvoObj stream, ContentError failure);
+
 // A document's parsed forms. One that is not held may go inside any allocation.
 class PDDocResCache : public document::Attachment {
 public:
@@ -37,5 +42,7 @@ private:
     bool changing_ = false;
     MemoryCallback<&PDDocResCache::purgeOne> callback_{this, MemoryPriority::Resources};
 };
+
+PDDocResCache& formCache(PDDoc doc);
 
 }  // namespace vern::content

@@ -172,6 +172,7 @@ public:
     // PDContentTellError: goes to the page's log, if there is one, and never raises.
     void tell(KSErrorCode code, const char* text = nullptr);
     void tell(ContentError error, const char* text = nullptr) { tell(codeOf(error), text); }
+    void tellNumber(ContentError error, int32_t number);
     // PDContentSyntaxError: the same, with the line that the parser has reached.
     void syntaxError(ContentError error);
 

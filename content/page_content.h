@@ -15,6 +15,7 @@ struct PDContentRec {
     const Rect16 mediaRect;
     Rect16 drawnArea = vern::content::kNowhere;  // by the last finished run
     int32_t useCount = 0;
+    bool attached = false;    // whether one of the uses is the page's own
     bool unreadable = false;  // the page's Contents entry
 };
 

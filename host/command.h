@@ -47,5 +47,6 @@ public:
 
 // Each in the file of its name.
 std::unique_ptr<Command> newInfoCommand();
+std::unique_ptr<Command> newRenderCommand();
 
 }  // namespace vern::host

@@ -15,6 +15,7 @@ struct Verb {
 
 constexpr Verb kVerbs[] = {
     {"info", "Describe a document", newInfoCommand},
+    {"render", "Draw pages as PNG or PPM pictures", newRenderCommand},
 };
 
 constexpr const char* kFooter =

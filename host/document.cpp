@@ -83,9 +83,11 @@ bool Document::process(const std::function<void()>& work) {
     return !failed_;
 }
 
-void Document::fail(KSErrorCode code, int pageNumber) {
+void Document::fail(KSErrorCode code, int pageNumber) { fail(explain(code, path_), pageNumber); }
+
+void Document::fail(const std::string& reason, int pageNumber) {
     failed_ = true;
-    complain(placeOf(pageNumber) + explain(code, path_));
+    complain(placeOf(pageNumber) + reason);
 }
 
 void Document::warn(const std::string& message, int pageNumber) const {

@@ -49,6 +49,7 @@ public:
 
     // A page number of 0 stands for the whole document. A failure makes the exit status 1; a warning does not.
     void fail(KSErrorCode code, int pageNumber = 0);
+    void fail(const std::string& reason, int pageNumber = 0);
     void warn(const std::string& message, int pageNumber = 0) const;
 
 private:

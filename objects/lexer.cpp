@@ -1,7 +1,6 @@
 #include "objects/lexer.h"
 
 #include <algorithm>
-#include <array>
 
 #include <vern/support/strings.h>
 
@@ -15,29 +14,6 @@ namespace vern::objects {
 namespace {
 
 constexpr int kEnd = KSStmRec::kEnd;
-
-enum CharClass : uint8_t {
-    kEndsWord = 1 << 0,
-    kEndsComment = 1 << 1,
-    kStandsAlone = 1 << 2,
-    kInInteger = 1 << 3,
-    kInReal = 1 << 4,
-};
-
-constexpr std::array<uint8_t, 256> OvoCharClass = [] {
-    using namespace std::string_view_literals;
-    std::array<uint8_t, 256> classes = {};
-    const auto add = [&](std::string_view bytes, int bits) {
-        for (const char byte : bytes) classes[uint8_t(byte)] |= uint8_t(bits);
-    };
-    add("\t\n\r ", kEndsWord);
-    add("\0\n\r"sv, kEndsComment);
-    add("\0()<>[]{}"sv, kEndsWord | kStandsAlone);
-    add("%/", kEndsWord);
-    add("0123456789+-", kInInteger | kInReal);
-    add(".", kInReal);
-    return classes;
-}();
 
 // Consumes bytes for as long as they pass the test, and answers how many.
 template <class Test>
@@ -228,7 +204,5 @@ bool OvoStmSkipLine(KSStm stm) {
     skipWhile(*stm, endsLine);
     return true;
 }
-
-bool isRegular(uint8_t byte) { return !(OvoCharClass[byte] & kEndsWord); }
 
 }  // namespace vern::objects

@@ -1,6 +1,7 @@
 // Cuts a stream into PDF tokens. It knows nothing of objects, and allocates nothing.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include <vern/types.h>
@@ -46,7 +47,30 @@ constexpr bool isWhiteSpace(int byte) { return byte == ' ' || byte == '\n' || by
 // The most bytes in a number, a keyword, or a name with its slash.
 inline constexpr size_t kMaxWordLength = 510;
 
+enum CharClass : uint8_t {
+    kEndsWord = 1 << 0,
+    kEndsComment = 1 << 1,
+    kStandsAlone = 1 << 2,
+    kInInteger = 1 << 3,
+    kInReal = 1 << 4,
+};
+
+inline constexpr std::array<uint8_t, 256> OvoCharClass = [] {
+    using namespace std::string_view_literals;
+    std::array<uint8_t, 256> classes = {};
+    const auto add = [&](std::string_view bytes, int bits) {
+        for (const char byte : bytes) classes[uint8_t(byte)] |= uint8_t(bits);
+    };
+    add("\t\n\r ", kEndsWord);
+    add("\0\n\r"sv, kEndsComment);
+    add("\0()<>[]{}"sv, kEndsWord | kStandsAlone);
+    add("%/", kEndsWord);
+    add("0123456789+-", kInInteger | kInReal);
+    add(".", kInReal);
+    return classes;
+}();
+
 // Whether the byte can stand inside a name or a keyword.
-bool isRegular(uint8_t byte);
+constexpr bool isRegular(uint8_t byte) { return !(OvoCharClass[byte] & kEndsWord); }
 
 }  // namespace vern::objects

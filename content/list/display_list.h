@@ -171,6 +171,9 @@ public:
         }
         return false;
     }
+    Position end() const {
+        return sections_.empty() ? Position{} : Position{sections_.size() - 1, sections_.back()->instructions.size()};
+    }
     Element at(Position position) const {
         Section& section = *sections_[position.section];
         return {section, section.instructions[position.instruction]};

@@ -1,29 +1,16 @@
 #include "support/geometry/fixed.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 
 #include "support/bytes.h"
+#include "support/geometry/decimal.h"
 
 using namespace vern;
+using namespace vern::decimal;
 
 namespace {
-
-// Decimal fractions are carried in 28 bits, which leaves room to multiply by ten.
-constexpr int kFractionBits = 28;
-constexpr uint32_t kFractionMask = (1U << kFractionBits) - 1;
-constexpr int kExtraBits = kFractionBits - kFixedShift;
-constexpr int kMaxPlacesWritten = 9;
-constexpr int kMaxPlacesRead = 8;
-
-// The value of one unit in each decimal place.
-constexpr auto kPlaceValue = [] {
-    std::array<uint32_t, kMaxPlacesWritten + 1> values{kFractionMask};
-    for (size_t place = 1; place < values.size(); ++place) values[place] = values[place - 1] / 10;
-    return values;
-}();
 
 struct Decimal {
     uint32_t whole;
@@ -49,16 +36,14 @@ Fixed vern::parseFixed(std::string_view text) {
     while (next != text.end() && isSpace(*next)) ++next;
     const bool negative = !take('+') && take('-');
 
-    int64_t whole = 0;
+    uint32_t whole = 0;
     while (atDigit() && whole <= INT16_MAX) whole = whole * 10 + (*next++ - '0');
 
-    int64_t scaled = (whole << kFractionBits) + (1 << (kExtraBits - 1));
+    Fraction fraction;
     if (take('.')) {
-        for (int place = 1; place <= kMaxPlacesRead && atDigit(); ++place)
-            scaled += int64_t(*next++ - '0') * kPlaceValue[place];
+        while (atDigit()) fraction.append(*next++ - '0');
     }
-    const int64_t size = scaled >> kExtraBits;
-    return saturate<Fixed>(negative ? -size : size);
+    return fraction.toFixed(whole, negative);
 }
 
 Fixed FixedAdd(Fixed a, Fixed b) { return fixedAdd(a, b); }

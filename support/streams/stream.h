@@ -49,6 +49,8 @@ public:
         return buffered();
     }
     void consume(size_t count) { in_.cursor += count; }
+    // The bytes of the present buffer that have been taken.
+    vern::Bytes consumed() const { return {in_.begin, in_.cursor}; }
     // Whether nothing has been taken from the bytes now buffered.
     bool bufferUntouched() const { return in_.cursor == in_.begin && in_.cursor != in_.end; }
 

@@ -1,0 +1,24 @@
+#include "content/forms.h"
+#include "content/page_content.h"
+#include "document/upcalls.h"
+
+namespace vern::content {
+
+void PDContentInit() {}
+
+void PDContentShutdown() {}
+
+Owned<document::Attachment> PDDocResCacheNew(PDDoc) { return make<PDDocResCache>(); }
+
+void PDContentMachineCachePurgeUnused(PDDoc doc) { formCache(doc).clear(); }
+
+void measureContent(PDPage page) { PDPageParseContents(page); }
+
+bool dropContent(PDContent content) {
+    const bool isLast = content->useCount == 1;
+    content->attached = false;
+    PDContentRelease(content);
+    return isLast;
+}
+
+}  // namespace vern::content

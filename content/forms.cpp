@@ -1,0 +1,97 @@
+#include "content/forms.h"
+
+#include <algorithm>
+
+#include "content/machine.h"
+#include "document/document.h"
+#include "objects/access.h"
+#include "support/files/errors.h"
+
+namespace vern::content {
+namespace {
+
+using namespace objects;
+
+constexpr int32_t kOnlyFormType = 1;
+
+Fixed numberAt(OvoObj array, int32_t index) { return OvoFixedValue(OvoArrayGet(array, index)); }
+
+HeldForm readForm(Machine& machine, OvoObj stream) {
+    Vector<uint64_t>& beingRead = machine.formsBeingRead;
+    require(std::count(beingRead.begin(), beingRead.end(), identityOf(stream)) == 0, ContentError::AlreadyRunning);
+    beingRead.push_back(identityOf(stream));
+    const ScopeExit leave([&] { beingRead.pop_back(); });
+
+    HeldForm form = makeShared<PDFormXObjectRec>();
+    form->stream = stream;
+    const OvoObj box = OvoDictGet(stream, "BBox"_atom);
+    form->bbox = {numberAt(box, 0), numberAt(box, 3), numberAt(box, 2), numberAt(box, 1)};
+    if (const auto m = lookUp(stream, "Matrix"_atom)) {
+        form->matrix = {numberAt(*m, 0), numberAt(*m, 1), numberAt(*m, 2),
+                        numberAt(*m, 3), numberAt(*m, 4), numberAt(*m, 5)};
+    }
+    form->list = parseAndMeasure(machine, stream, ContentError::BadForm);
+    return form;
+}
+
+}  // namespace
+
+DisplayList parseAndMeasure(Machine& machine, OvoObj stream, ContentError failure) {
+    try {
+        NestedRun measuring(machine, kRunBounds | kRunTextPositions);
+        machine.state() = machine.initialState();
+        DisplayList list = PDContentParseAll(machine, stream);
+        measuring.run(list);
+        return list;
+    } catch (const Error& error) {
+        if (error.isOutOfMemory() || error.is(FileError::Busy)) throw;
+        machine.tell(error.code);
+        raise(failure);
+    }
+}
+
+HeldForm PDFormXObjectAcquire(Machine& machine, OvoObj stream) {
+    PDDocResCache& cache = formCache(machine.doc);
+    if (HeldForm form = cache.find(stream)) return form;
+
+    if (const int32_t type = getInteger(stream, "FormType"_atom, kOnlyFormType); type != kOnlyFormType) {
+        machine.tellNumber(ContentError::UnknownFormType, type);
+        return nullptr;
+    }
+    HeldForm form = readForm(machine, stream);
+    cache.add(form);
+    return form;
+}
+
+PDDocResCache& formCache(PDDoc doc) { return static_cast<PDDocResCache&>(*doc->resources); }
+
+HeldForm PDDocResCache::find(OvoObj stream) const {
+    const auto found = forms_.find(identityOf(stream));
+    return found == forms_.end() ? nullptr : found->second;
+}
+
+void PDDocResCache::add(const HeldForm& form) {
+    const ScopedValue changing(changing_, true);
+    order_.push_back(identityOf(form->stream));
+    forms_[order_.back()] = form;
+}
+
+void PDDocResCache::clear() {
+    forms_.clear();
+    order_.clear();
+}
+
+// PDContentMachineCachePurgeOne: the newest form that nobody holds.
+bool PDDocResCache::purgeOne(int32_t) {
+    if (changing_) return false;
+    for (auto key = order_.rbegin(); key != order_.rend(); ++key) {
+        const auto found = forms_.find(*key);
+        if (found == forms_.end() || found->second.use_count() > 1) continue;
+        forms_.erase(found);
+        order_.erase(std::next(key).base());
+        return true;
+    }
+    return false;
+}
+
+}  // namespace vern::content

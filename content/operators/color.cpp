@@ -1,0 +1,198 @@
+#include "content/operators/color.h"
+
+#include <algorithm>
+
+#include "content/machine.h"
+#include "objects/access.h"
+
+namespace vern::content {
+namespace {
+
+using namespace graphics;
+using namespace objects;
+
+// Deeper than a pattern over an indexed space over a separation, a space can only be going round in a circle.
+constexpr int kMaxSpaceDepth = 8;
+
+KSAtom nameOrNull(OvoObj obj) { return isName(obj) ? OvoNameValue(obj) : KSAtomNull; }
+
+KSAtom ownFamily(OvoObj space) { return nameOrNull(isArray(space) ? OvoArrayGet(space, 0) : space); }
+
+// The family in which a space's colours are finally given.
+KSAtom baseFamily(OvoObj space) {
+    for (int depth = 0; depth < kMaxSpaceDepth; ++depth) {
+        const KSAtom family = ownFamily(space);
+        const bool isOverAnother = family == "Indexed"_atom || family == "Pattern"_atom || family == "Separation"_atom;
+        if (!isOverAnother || !isArray(space)) return family;
+        space = OvoArrayGet(space, family == "Separation"_atom ? 2 : 1);
+    }
+    return KSAtomNull;
+}
+
+void selectSpace(Machine& machine, Paint& paint, OvoObj space) {
+    paint.space = space;
+    paint.family = baseFamily(space);
+    if (PDColorSpaceIsKnown(paint.family)) return;
+    machine.report(ContentError::UnknownColorSpace, KSAtomGetString(std::exchange(paint.family, "DeviceGray"_atom)));
+}
+
+void selectNamedSpace(Machine& machine, Paint& paint, KSAtom name) {
+    if (namesFamily(name)) {
+        paint.family = name;
+    } else if (const OvoObj space = machine.resources.find("ColorSpace"_atom, name); !isNull(space)) {
+        selectSpace(machine, paint, space);
+    } else {
+        machine.report(ContentError::ColorSpaceNotFound, KSAtomGetString(name));
+        paint.family = "DeviceGray"_atom;
+    }
+}
+
+// PDContentReadColor
+void readColor(Machine& machine, Paint& paint, std::span<const Fixed> components) {
+    const KSAtom family = paint.family;
+    if (components.size() != size_t(PDColorSpaceNumComps(family))) {
+        machine.report(ContentError::WrongComponentCount);
+        machine.state().fill.color = machine.state().stroke.color = grayColor(0);
+        return;
+    }
+
+    GFColor& color = paint.color;
+    color.calibrated = family == "CalGray"_atom || family == "CalRGB"_atom || family == "Lab"_atom;
+    if (family == "Indexed"_atom || family == "Separation"_atom || family == "Pattern"_atom) return;
+    if (family == "Lab"_atom) {
+        color.kind = kGFLab;
+        std::copy(components.begin(), components.end(), color.components);
+        return;
+    }
+    color.kind = components.size() == 1 ? kGFGray : components.size() == 3 ? kGFRGB : kGFCMYK;
+    Fixed* next = color.components;
+    for (const Fixed component : components) {
+        if (component < 0 || component > kFixedOne) machine.report(ContentError::ColorOutOfRange);
+        *next++ = std::clamp(component, 0, kFullComponent);
+    }
+}
+
+// g, rg and k, and their capitals. The resources may put a default space in the place of the device's.
+void setDeviceColor(Machine& machine, Paint& paint, KSAtom family, OvoObj defaultSpace, Element element) {
+    paint.family = family;
+    if (identityOf(defaultSpace) != identityOf(kNull)) selectSpace(machine, paint, defaultSpace);
+    readColor(machine, paint, element.numbers());
+}
+
+// What the dictionary does not give keeps its value.
+void readNumbers(OvoObj dict, KSAtom key, std::span<Fixed> numbers) {
+    const auto array = lookUp(dict, key);
+    for (size_t index = 0; array && index < numbers.size(); ++index)
+        numbers[index] = OvoFixedValue(OvoArrayGet(*array, int32_t(index)));
+}
+
+bool portHasSpace(Machine& machine, OvoObj space) { return identityOf(machine.state().portSpace) == identityOf(space); }
+
+bool all(std::span<const Fixed> components, Fixed least, Fixed most) {
+    return std::all_of(components.begin(), components.end(), [&](Fixed c) { return c >= least && c <= most; });
+}
+
+bool allNone(const GFColor& color, size_t count) { return all({color.components, count}, 0, 0); }
+bool allFull(const GFColor& color, size_t count) { return all({color.components, count}, kFullComponent, kFixedMax); }
+
+}  // namespace
+
+bool GFColorIsBlack(const GFColor& color) {
+    if (color.calibrated || color.kind == kGFLab) return false;
+    if (color.kind == kGFCMYK) return color.components[3] >= kFullComponent || allFull(color, 3);
+    return allNone(color, color.kind == kGFGray ? 1 : 3);
+}
+
+bool GFColorIsWhite(const GFColor& color) {
+    if (color.calibrated || color.kind == kGFLab) return false;
+    return color.kind == kGFCMYK ? allNone(color, 4) : allFull(color, color.kind == kGFGray ? 1 : 3);
+}
+
+bool PDColorSpaceIsKnown(KSAtom family) { return family == "Pattern"_atom || PDColorSpaceNumComps(family) != 0; }
+
+int PDColorSpaceNumComps(KSAtom family) {
+    switch (family) {
+    case "DeviceGray"_atom:
+    case "CalGray"_atom:
+    case "Indexed"_atom:
+    case "Separation"_atom: return 1;
+    case "DeviceRGB"_atom:
+    case "CalRGB"_atom:
+    case "Lab"_atom: return 3;
+    case "DeviceCMYK"_atom:
+    case "CalCMYK"_atom: return 4;
+    default: return 0;
+    }
+}
+
+GFCalParams PDColorSpaceParseCal(OvoObj space) {
+    const OvoObj dict = OvoArrayGet(space, 1);
+    GFCalParams params{.gamma = {kFixedOne, kFixedOne, kFixedOne},
+                       .matrix = {kFixedOne, 0, 0, 0, kFixedOne, 0, 0, 0, kFixedOne}};
+    readNumbers(dict, "WhitePoint"_atom, params.whitePoint);
+    readNumbers(dict, "BlackPoint"_atom, params.blackPoint);
+
+    const KSAtom family = ownFamily(space);
+    if (family == "CalGray"_atom) {
+        params.gamma[0] = getFixed(dict, "Gamma"_atom, kFixedOne);
+    } else if (family == "CalRGB"_atom) {
+        readNumbers(dict, "Gamma"_atom, params.gamma);
+        readNumbers(dict, "Matrix"_atom, params.matrix);
+    } else if (family == "Lab"_atom) {
+        constexpr Fixed kReach = 100 * kFixedOne;
+        Fixed range[] = {-kReach, kReach, -kReach, kReach};
+        readNumbers(dict, "Range"_atom, range);
+        std::copy_n(range, std::size(params.gamma), params.gamma);
+        params.matrix[0] = range[3];
+    }
+    return params;
+}
+
+void PDContentSetCalColorSpace(Machine& machine, OvoObj space) {
+    if (!machine.environment.calibratedColor || portHasSpace(machine, space) || !isArray(space)) return;
+    switch (ownFamily(space)) {
+    case "CalGray"_atom: GFSetCalGray(machine.port(), PDColorSpaceParseCal(space)); break;
+    case "CalRGB"_atom: GFSetCalRGB(machine.port(), PDColorSpaceParseCal(space)); break;
+    case "Lab"_atom: GFSetLab(machine.port(), PDColorSpaceParseCal(space)); break;
+    default: return;
+    }
+    machine.state().portSpace = space;
+}
+
+void PDContentSetDeviceColor(Machine& machine, const Paint& paint) {
+    GFColor color = paint.color;
+    if (color.calibrated) {
+        PDContentSetCalColorSpace(machine, paint.space);
+        color.calibrated = portHasSpace(machine, paint.space);
+    }
+    const Fixed* const c = color.components;
+    color.kind == kGFCMYK ? GFSetCMYKColor(machine.port(), c[0], c[1], c[2], c[3]) : GFSetColor(machine.port(), color);
+}
+
+void PDContentSetFillColor(Machine& machine) {
+    if (machine.draws() && !machine.state().colorFixed) PDContentSetDeviceColor(machine, machine.state().fill);
+}
+
+void runColorOperator(Machine& machine, Element element) {
+    PDGState& state = machine.state();
+    if (state.colorFixed) return;
+
+    const PDContentResCache& resources = machine.resources;
+    const bool isCapital = nameOf(element.op())[0] < 'a';
+    Paint& paint = isCapital ? state.stroke : state.fill;
+    switch (element.op()) {
+    case Op::FillGray:
+    case Op::StrokeGray: return setDeviceColor(machine, paint, "DeviceGray"_atom, resources.defaultGray, element);
+    case Op::FillRGB:
+    case Op::StrokeRGB: return setDeviceColor(machine, paint, "DeviceRGB"_atom, resources.defaultRGB, element);
+    case Op::FillCMYK:
+    case Op::StrokeCMYK: return setDeviceColor(machine, paint, "DeviceCMYK"_atom, kNull, element);
+    case Op::FillSpace:
+    case Op::StrokeSpace: return selectNamedSpace(machine, paint, element.name());
+    case Op::FillColor:
+    case Op::StrokeColor: return readColor(machine, paint, element.numbers());
+    default: return;  // scn and SCN leave the colour as it was
+    }
+}
+
+}  // namespace vern::content

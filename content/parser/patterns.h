@@ -1,0 +1,13 @@
+#pragma once
+
+#include <vern/types.h>
+
+namespace vern::content {
+
+class Machine;
+
+// Whether the resources hold a sound tiling pattern of that name. Patterns are checked, but never painted. Raises
+// BadPattern for one that is of the right type and cannot be read.
+bool PDPatternParse(Machine& machine, KSAtom name);
+
+}  // namespace vern::content
