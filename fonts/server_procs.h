@@ -8,6 +8,8 @@
 
 #include <vern/support/geometry.h>
 
+#include "support/error.h"
+
 namespace vern::fonts {
 
 // Names a font of the database. Ids start at 1 and are never given twice.
@@ -151,6 +153,14 @@ struct FSFontServerProcs {
     bool (*getEncodingNames)(FontId id, const char*** names, int32_t* count, FontHandle handle) = nullptr;
     bool (*freeEncodingNames)(FontId id, const char** names) = nullptr;
 };
+
+// The body of a server's procedure. In place of an error the caller gets the zero of the result's type, which says no.
+template <class Body>
+auto guarded(Body body) {
+    decltype(body()) result{};
+    caught([&] { result = body(); });
+    return result;
+}
 
 // Adds a copy of `procs` to the servers, which are asked in order of registration. Answers its index, or -1.
 // When the database is already running the server's `init` is called at once.

@@ -8,14 +8,6 @@ using namespace fonts;
 
 constexpr int32_t kUnitsPerEm = 1000;
 
-// No procedure of a font server raises. In its place the caller gets the zero of the result's type, which says no.
-template <class Body>
-auto guarded(Body body) {
-    decltype(body()) result{};
-    caught([&] { result = body(); });
-    return result;
-}
-
 T1FontHandle& asHandle(FontHandle handle) {
     requireArgument(handle != nullptr);
     return *static_cast<T1FontHandle*>(handle);

@@ -3,6 +3,7 @@
 
 #include "fonts/errors.h"
 #include "fonts/server_procs.h"
+#include "fonts/truetype/truetype_server.h"
 #include "fonts/type1/engine_setup.h"
 
 namespace vern::fonts {
@@ -11,6 +12,9 @@ namespace {
 constexpr uint16_t kBulletCode = 0x95;
 
 constexpr KestFSPlatSpec kPlatSpec = {
+    .createTextServer = WFTextDCAcquire,
+    .resetTextServer = WFTextDCReset,
+    .destroyTextServer = WFTextDCRelease,
     .substituteCode = kBulletCode,
     .nativeEncoding = kPDWinAnsiEncoding,
 };
@@ -20,6 +24,7 @@ void WFPlatformFontInit() {
     KestFSRgstPlatSpec(&kPlatSpec);
     if (!WFFontEngineInit())
         raise(WFMissingEngineFont() ? codeOf(FontServerError::FontsMissing) : codeOf(GeneralError::NoMemory));
+    require(WFRegisterTrueTypeServer(), GeneralError::NoMemory);
 }
 
 }  // namespace

@@ -8,5 +8,6 @@
 #include <vern/fonts/font_server.h>
 #include <vern/fonts/platform.h>
 #include <vern/fonts/text_server.h>
+#include <vern/fonts/truetype.h>
 
 #endif

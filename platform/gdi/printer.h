@@ -10,6 +10,8 @@
 
 namespace vern::gdi {
 
+class Face;
+
 // A name for each code, or null.
 using GlyphNames = std::span<const char* const, 256>;
 
@@ -34,6 +36,7 @@ public:
     bool canDownload(const VernLogFont& face) const;
     // Defines the face as a font that any level of PostScript takes, encoded as it is on the screen.
     bool download(const VernLogFont& face, GlyphNames names) const;
+    bool download(const Face& face, GlyphNames names) const;
 
     void addResidentFont(ResidentFont font) { residentFonts_.push_back(std::move(font)); }
     std::span<const ResidentFont> residentFonts() const { return residentFonts_; }

@@ -40,7 +40,7 @@ HDC VernDCCreate(int32_t width, int32_t height) {
 void VernDCDestroy(HDC dc) { delete dc; }
 
 KSBool VernDCResize(HDC dc, int32_t width, int32_t height) {
-    if (!dc || !dc->ownPixels.resize(width, height)) return false;
+    if (!dc || dc->printer || !dc->ownPixels.resize(width, height)) return false;
     dc->target = dc->ownPixels.pixels();
     return true;
 }

@@ -63,7 +63,12 @@ std::string profileDirectory() {
 
 std::string tempDirectory() { return chosen().temp.empty() ? fullPath(environment("TMPDIR", "/tmp")) : chosen().temp; }
 
-const std::vector<std::string>& trueTypeDirectories() { return chosen().trueType; }
+std::vector<std::string> trueTypeDirectories() {
+    if (!chosen().trueType.empty()) return chosen().trueType;
+    const std::string home = environment("HOME", "");
+    return {environment("XDG_DATA_HOME", home + "/.local/share") + "/fonts", home + "/.fonts", "/usr/local/share/fonts",
+            "/usr/share/fonts"};
+}
 
 }  // namespace vern::platform
 

@@ -14,7 +14,7 @@ std::string fontDirectory();
 std::string profileDirectory();
 std::string tempDirectory();
 
-// POSIX paths, for the font matcher. Empty: use the fonts of the whole system.
-const std::vector<std::string>& trueTypeDirectories();
+// POSIX paths of the directories in and below which TrueType fonts are installed.
+std::vector<std::string> trueTypeDirectories();
 
 }  // namespace vern::platform

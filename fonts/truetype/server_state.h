@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+
+#include "fonts/truetype/face_table.h"
+#include "fonts/truetype/font_cache.h"
+
+namespace vern::fonts {
+
+// What a handle of the TrueType server points to.
+struct TTFaceRec {
+    String name;
+    std::optional<gdi::Face> face;    // none while the program is being written
+    std::optional<gdi::Face> italic;  // found when text is first slanted
+    bool isEmbedded = false;          // false of a copy too
+    Vector<uint8_t> program;          // as far as it has arrived
+};
+
+struct TTServerState {
+    FaceTable faces;
+    WFFontCache fonts;
+    Vector<int32_t> advances;  // kept from string to string
+};
+
+// Null unless the server is running.
+extern TTServerState* gTrueTypeServer;
+
+}  // namespace vern::fonts

@@ -1,0 +1,100 @@
+#include "platform/gdi/fonts/typeface.h"
+
+#include <freetype/ttnameid.h>
+
+namespace vern::gdi {
+namespace {
+
+constexpr FT_ULong kSymbolPage = 0xF000;
+constexpr int kAnyEncoding = -1;
+
+// Beyond this many pixels to the em, fitting changes nothing that can be seen.
+constexpr int kLargestFittedEm = 1024;
+
+// Code page 1252 is Latin-1 but for these. Its five unused codes stand for themselves.
+constexpr FT_ULong unicodeOf(FT_ULong code) {
+    constexpr FT_ULong kFirst = 0x80;
+    constexpr std::u16string_view kOthers = u"€\x81‚ƒ„…†‡ˆ‰Š‹Œ\x8DŽ\x8F\x90‘’“”•–—˜™š›œ\x9DžŸ";
+    static_assert(kOthers.size() == 32);
+    return code >= kFirst && code - kFirst < kOthers.size() ? kOthers[code - kFirst] : code;
+}
+
+}  // namespace
+
+std::shared_ptr<Typeface> Typeface::openFile(const std::string& path) {
+    auto typeface = std::make_shared<Typeface>();
+    return typeface->open({.flags = FT_OPEN_PATHNAME, .pathname = const_cast<char*>(path.c_str())}) ? typeface
+                                                                                                    : nullptr;
+}
+
+std::shared_ptr<Typeface> Typeface::openCopyOf(std::span<const uint8_t> program) {
+    auto typeface = std::make_shared<Typeface>();
+    typeface->program_.assign(program.begin(), program.end());
+    const FT_Open_Args source{
+        .flags = FT_OPEN_MEMORY, .memory_base = typeface->program_.data(), .memory_size = FT_Long(program.size())};
+    return typeface->open(source) ? typeface : nullptr;
+}
+
+Typeface::~Typeface() {
+    if (face_) freeType_->FT_Done_Face(face_);
+}
+
+bool Typeface::open(const FT_Open_Args& source) {
+    face_ = freeType_ ? freeType_->openFace(source) : nullptr;
+    return face_ && FT_IS_SCALABLE(face_) && unitsPerEm() > 0 && mapCodes();
+}
+
+bool Typeface::selectCharMap(int platform, int encoding) {
+    for (const FT_CharMap map : std::span(face_->charmaps, size_t(face_->num_charmaps))) {
+        if (map->platform_id == platform && (encoding == kAnyEncoding || map->encoding_id == encoding) &&
+            freeType_->FT_Set_Charmap(face_, map) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool Typeface::mapCodes() {
+    const auto glyphOf = [&](FT_ULong character) { return freeType_->FT_Get_Char_Index(face_, character); };
+    const auto asText = [&](FT_ULong code) { return glyphOf(unicodeOf(code)); };
+    // Some producers leave their symbols at the bare codes.
+    const auto asSymbol = [&](FT_ULong code) {
+        const FT_UInt glyph = glyphOf(kSymbolPage + code);
+        return glyph ? glyph : glyphOf(code);
+    };
+    const auto mapThrough = [&](int platform, int encoding, auto lookUp) {
+        if (!selectCharMap(platform, encoding)) return false;
+        for (size_t code = 0; code < glyphs_.size(); ++code) glyphs_[code] = lookUp(code);
+        return true;
+    };
+    return mapThrough(TT_PLATFORM_MICROSOFT, TT_MS_ID_UNICODE_CS, asText) ||
+           mapThrough(TT_PLATFORM_MICROSOFT, TT_MS_ID_SYMBOL_CS, asSymbol) ||
+           mapThrough(TT_PLATFORM_MACINTOSH, TT_MAC_ID_ROMAN, glyphOf) ||
+           mapThrough(TT_PLATFORM_APPLE_UNICODE, kAnyEncoding, asText);
+}
+
+std::string_view Typeface::postScriptName() const {
+    const char* name = freeType_->FT_Get_Postscript_Name(face_);
+    return name ? name : "";
+}
+
+FT_GlyphSlot Typeface::load(uint8_t code, FT_Int32 flags) {
+    if (freeType_->FT_Load_Glyph(face_, glyphs_[code], flags | FT_LOAD_NO_BITMAP | FT_LOAD_NO_AUTOHINT) != 0)
+        return nullptr;
+    return face_->glyph->format == FT_GLYPH_FORMAT_OUTLINE ? face_->glyph : nullptr;
+}
+
+FT_GlyphSlot Typeface::loadDesign(uint8_t code) { return load(code, FT_LOAD_NO_SCALE); }
+
+FT_GlyphSlot Typeface::loadFitted(uint8_t code, int width, int height) {
+    // Setting a size runs the font's control program again, even when it is the same size.
+    const FT_Size_Metrics& size = face_->size->metrics;
+    if ((size.x_ppem != width || size.y_ppem != height) &&
+        freeType_->FT_Set_Pixel_Sizes(face_, FT_UInt(width), FT_UInt(height)) != 0)
+        return nullptr;
+
+    // A subset may have lost the instructions that its glyphs call.
+    const FT_GlyphSlot fitted = height <= kLargestFittedEm ? load(code, FT_LOAD_TARGET_MONO) : nullptr;
+    return fitted ? fitted : load(code, FT_LOAD_NO_HINTING);
+}
+
+}  // namespace vern::gdi

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/fonts/freetype.h"
+
+namespace vern::gdi {
+
+// An open TrueType font, whose glyphs are known by one-byte codes.
+class Typeface {
+public:
+    // Null unless the font is sound, and has outlines and a character map that we can use.
+    static std::shared_ptr<Typeface> openFile(const std::string& path);
+    static std::shared_ptr<Typeface> openCopyOf(std::span<const uint8_t> program);
+
+    Typeface() = default;
+    Typeface(const Typeface&) = delete;
+    ~Typeface();
+
+    const FreeType& freeType() const { return *freeType_; }
+    int unitsPerEm() const { return face_->units_per_EM; }
+    bool isItalic() const { return face_->style_flags & FT_STYLE_FLAG_ITALIC; }
+    // Empty when the font gives none.
+    std::string_view postScriptName() const;
+    bool hasGlyph(uint8_t code) const { return glyphs_[code] != 0; }
+
+    // Each answers null for a damaged glyph. The caller may change the outline, which lasts until the next load.
+    // In font units:
+    FT_GlyphSlot loadDesign(uint8_t code);
+    // In 64ths of a pixel, fitted to the grid for an em of that many pixels each way:
+    FT_GlyphSlot loadFitted(uint8_t code, int width, int height);
+
+private:
+    bool open(const FT_Open_Args& source);
+    bool mapCodes();
+    bool selectCharMap(int platform, int encoding);
+    FT_GlyphSlot load(uint8_t code, FT_Int32 flags);
+
+    std::shared_ptr<const FreeType> freeType_ = FreeType::acquire();
+    std::vector<uint8_t> program_;  // of a font that has no file
+    FT_Face face_ = nullptr;
+    std::array<FT_UInt, 256> glyphs_{};
+};
+
+}  // namespace vern::gdi
