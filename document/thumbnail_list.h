@@ -3,14 +3,14 @@
 
 #include <vern/types.h>
 
-#include "document/attachment.h"
+#include "document/navigation/thumb_image.h"
 #include "support/memory/containers.h"
 
 struct PDThumbRec {
     PDDoc doc = nullptr;
-    OvoObj page{};    // the dictionary of the page that it shows
-    OvoObj stream{};  // that page's Thumb when it was decoded
-    vern::Owned<vern::document::Attachment> image;  // its samples and colours; null once purged
+    OvoObj page{};                                    // the dictionary of the page that it shows
+    OvoObj stream{};                                  // that page's Thumb when it was decoded
+    vern::Owned<vern::document::PDThumbImage> image;  // null once purged
     int32_t useCount = 0;
 };
 

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "host/command.h"
+#include "host/navigation.h"
 #include "host/terminal.h"
 
 namespace vern::host {
@@ -90,7 +91,11 @@ void listFonts(PDDoc doc) {
 
 class InfoCommand final : public Command {
 public:
-    void declare(Options& options) override { options.flag("--fonts", fonts_, "List the fonts of all pages"); }
+    void declare(Options& options) override {
+        options.flag("--outline", outline_, "List the bookmarks, closed ones included");
+        options.flag("--annotations", annotations_, "List the notes and links of all pages");
+        options.flag("--fonts", fonts_, "List the fonts of all pages");
+    }
 
     void run(Document& document) override {
         const PDDoc doc = document.handle();
@@ -100,10 +105,14 @@ public:
         line("PDF version", formatted("%d.%d", major, minor));
         describePages(document);
         describeSecurity(doc);
+        if (outline_) listOutline(document);
+        if (annotations_) listAnnotations(document);
         if (fonts_) listFonts(doc);
     }
 
 private:
+    bool outline_ = false;
+    bool annotations_ = false;
     bool fonts_ = false;
 };
 

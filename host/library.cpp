@@ -18,6 +18,7 @@ void Library::start() {
     SetUpNotifications();
     RegisterFontServers();
     PDInitialize();
+    PDInitFileSpecMgr();
 }
 
 // Each of these is safe whether or not its part was started.

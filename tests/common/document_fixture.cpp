@@ -11,6 +11,7 @@ RunningLibrary::RunningLibrary(FontServers servers) {
     SetUpNotifications();
     servers == FontServers::Platform ? RegisterFontServers() : fonts::FSSetPlatformHooks({});
     PDInitialize();
+    PDInitFileSpecMgr();
 }
 
 RunningLibrary::~RunningLibrary() {

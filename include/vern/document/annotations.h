@@ -29,7 +29,8 @@ VERN_API KSBool PDAnnotEqual(PDAnnot annot, PDAnnot other);
 VERN_API KSAtom PDAnnotGetSubtype(PDAnnot annot);
 /* Its place on the page; all zeros if it has none. */
 VERN_API void PDAnnotGetRect(PDAnnot annot, FixedRect* rect);
-/* Stores its RGB colour and answers true, or stores the default and answers false: pale yellow for a note, else black. */
+/* Stores its RGB colour and answers true, or stores the default and answers false: pale yellow for a note, else black.
+ */
 VERN_API KSBool PDAnnotGetColor(PDAnnot annot, PDColorValue* color);
 /* Copies as much of the title as fits beside a terminator, and answers that length. A null buffer asks for the whole
  * length. A missing title is empty. */

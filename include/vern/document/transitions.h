@@ -8,7 +8,8 @@
 VERN_BEGIN_C
 
 /* A new transition in `doc`. A duration or a direction of 0, and a dimension or a motion of Unknown, are left out. */
-VERN_API PDTrans PDTransNew(PDDoc doc, KSAtom subtype, Fixed duration, Fixed direction, KSAtom dimension, KSAtom motion);
+VERN_API PDTrans PDTransNew(PDDoc doc, KSAtom subtype, Fixed duration, Fixed direction, KSAtom dimension,
+                            KSAtom motion);
 /* No transition. */
 VERN_API PDTrans PDTransNull(void);
 
