@@ -159,16 +159,17 @@ TEST_F(PageTest, TroubleWithTheTransferLeavesNoMark) {
 }
 
 TEST_F(PageTest, TightMemoryFreesUnusedRecordsAndThumbnails) {
-    struct Image : Attachment {
-        char samples[50000];
-    };
+    PdfBuilder pdf = PdfBuilder::onePage("");
+    const int image =
+        pdf.addStream("/Width 250 /Height 200 /BitsPerComponent 8 /ColorSpace /DeviceGray", std::string(50000, 'a'));
+    const OvoObj stream = objects::reference(open(pdf.finish())->objects(), image, 0);
     const PDDoc doc = open(flatTree(300));
     const HeldPage held = holdPage(doc, 0);
     const PDPage unused = PDDocAcquirePage(doc, 1);
     PDPageRelease(unused);
     auto& thumbnails = doc->thumbnails->records;
     for (const int useCount : {0, 1, 0}) {
-        thumbnails.push_back(make<PDThumbRec>(PDThumbRec{.image = make<Image>(), .useCount = useCount}));
+        thumbnails.push_back(make<PDThumbRec>(PDThumbRec{.image = make<PDThumbImage>(stream), .useCount = useCount}));
     }
 
     const MemoryLimit limit(0);

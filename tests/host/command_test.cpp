@@ -33,6 +33,26 @@ TEST(Info, DescribesTheDocumentInSafeUtf8) {
     EXPECT_EQ(run.err, "");
 }
 
+TEST(Info, ListsClosedBookmarksOnceAndAnnotations) {
+    PdfBuilder pdf = PdfBuilder::onePage("", "",
+                                         "/Annots [<< /Subtype /Text /Rect [1 2 3 4] /T (Ann) /Contents (Why?\\r) >> 7"
+                                         " << /Subtype /Link /Rect [5 6 7 8] /A << /S /Launch /F (a.txt) >> >>]");
+    pdf.set(1, "<< /Type /Catalog /Pages 2 0 R /Outlines << /First 5 0 R >> /Dests << /Top [3 0 R /Fit] >> >>");
+    pdf.add("<< /Title (One) /First 6 0 R /Next 7 0 R /Count -1 /Dest /Top >>");
+    pdf.add("<< /Title (Hidden) /Dest [9 /Fit] >>");
+    pdf.add("<< /Title (Two) /Next 5 0 R >>");
+    const Outcome run = runVern("info --outline --annotations", pdf.finish());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_THAT(run.out, testing::EndsWith("Outline:\n"
+                                           "  One -> page 1\n"
+                                           "    Hidden\n"
+                                           "  Two\n"
+                                           "Annotations:\n"
+                                           "  page 1: Text [1 2 3 4] Ann: Why? \n"
+                                           "  page 1: Link [5 6 7 8] -> Launch a.txt\n"));
+    EXPECT_THAT(run.err, HasSubstr("leads back into itself"));
+}
+
 TEST(Command, TakesThePasswordFromTheEnvironment) {
     const std::string locked = rewrittenByQpdf(withInfo("/Title (Secret)"), "--encrypt reader boss 40 --print=n --");
     EXPECT_THAT(runVern("info", locked, "VERN_PASSWORD=reader").out,
