@@ -12,5 +12,6 @@
 #include <vern/platform.h>
 #include <vern/support.h>
 #include <vern/surface.h>
+#include <vern/text.h>
 
 #endif

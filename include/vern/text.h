@@ -1,0 +1,8 @@
+/* The text of pages: words, selections and searching. */
+#ifndef VERN_TEXT_H
+#define VERN_TEXT_H
+
+#include <vern/text/finder.h>
+#include <vern/text/word.h>
+
+#endif

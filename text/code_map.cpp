@@ -1,0 +1,179 @@
+#include "text/code_map.h"
+
+#include <algorithm>
+
+#include "fonts/font.h"
+#include "resources/char_types.h"
+#include "resources/glyph_index.h"
+
+namespace vern::text {
+namespace {
+
+using resources::GlyphIndex;
+using resources::GlyphList;
+using resources::kNoCode;
+
+constexpr size_t kMaxMaps = 256;
+constexpr int kMaxNamedSpaces = 9;  // in one font
+
+constexpr std::string_view kLigatures[] = {"fi", "fl", "ff", "ffi", "ffl", "ch", "cl", "ct",
+                                           "ll", "ss", "fs", "st",  "oe",  "ae", "OE", "AE"};
+
+// A glyph whose name holds one of these passes for the glyph that is named before it.
+constexpr std::string_view kSuffixes[] = {"superior", "inferior",     "small",     "oldstyle",   "swash",
+                                          "alt",      "grave",        "acute",     "circumflex", "tilde",
+                                          "macron",   "breve",        "dotaccent", "dieresis",   "ring",
+                                          "cedilla",  "hungarumlaut", "ogonek",    "caron",      "slash"};
+
+// Glyphs that may stand in for each other, the best first.
+constexpr std::initializer_list<std::string_view> kLookalikes[] = {
+    {"quotesingle", "quoteright", "quoteleft"},
+    {"quotedbl", "quotedblright", "quotedblleft"},
+    {"tilde", "asciitilde"},
+    {"dotlessi", "i"},
+    {"hungarumlaut", "dieresis"},
+    {"ring", "degree", "bullet", "period", "periodcentered"},
+    {"dagger", "asterisk", "daggerdbl"},
+};
+
+// clang-format off
+constexpr GlyphList kPunctuation = {
+    "", "space", "exclam", "quotedbl", "numbersign", "dollar", "percent", "ampersand", "parenleft", "parenright", "plus",
+    "comma", "period", "slash", "colon", "semicolon", "less", "equal", "greater", "question", "at", "bracketleft",
+    "braceright", "bar", "bullet", "florin", "quotedblbase", "ellipsis", "perthousand", "quotedblleft", "emdash",
+    "quotedblright", "endash", "trademark", "tilda", "exclamdown", "cent", "sterling", "currency", "yen", "brokenbar",
+    "section", "copyright", "ordfeminine", "registered", "guillemotleft", "logicalnot", "degree", "plusminus",
+    "twosuperior", "threesuperior", "paragraph", "periodcentered", "onesuperior", "ordmasculine", "onequarter",
+    "guillemotright", "onehalf", "threequarters", "questiondown", "multiply", "hyphen", "divide", "tilde", "asciitilde",
+    "circumflex", "asciicircum", "quoteleft", "underscore", "guilsinglleft", "quotesinglbase", "guilsinglright",
+    "fraction", "asterisk", "backslash", "dagger", "braceleft", "bracketright", "daggerdbl"};
+// clang-format on
+
+constexpr GlyphIndex kPunctuationIndex(kPunctuation);
+constexpr GlyphIndex kHostIndex(resources::kHostGlyphs);
+
+bool PDWordFinderIsPunctGlyph(std::string_view name) { return kPunctuationIndex.codeOf(name) != kNoCode; }
+
+// "Expert" and a final "Exp" count; "Expanded" does not.
+bool isExpertFont(std::string_view name) {
+    const size_t at = name.find("Exp");
+    return at != name.npos && !name.substr(at).starts_with("Expa");
+}
+
+// Empty if the name has no suffix.
+std::string_view stemOf(std::string_view name) {
+    for (const std::string_view suffix : kSuffixes) {
+        const size_t at = name.find(suffix);
+        if (at != name.npos && at != 0) return name.substr(0, at);
+    }
+    return {};
+}
+
+std::span<const std::string_view> lookalikesOf(std::string_view name) {
+    for (const auto& names : kLookalikes) {
+        if (std::ranges::find(names, name) != names.end()) return names;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string_view Glyph::ligature() const { return kLigatures[ligatureNumber - 1]; }
+
+// An output encoding that the host has supplied.
+struct CodeMaps::OwnEncoding {
+    explicit OwnEncoding(const GlyphList& list) : names(list), index(names) {}
+
+    const GlyphList names;
+    const GlyphIndex index;
+};
+
+// Where the glyph names of a font come from.
+struct CodeMaps::Naming {
+    explicit Naming(PDFontRec& font)
+        : encoding(font.encoding()),
+          isExpert(isExpertFont(font.nameText())),
+          isLatin(!isExpert && font.charSet == fonts::CharSet::Latin) {}
+
+    uint64_t key() const { return uint64_t(reinterpret_cast<uintptr_t>(encoding)) << 2 | isExpert << 1 | isLatin; }
+
+    const char* nameOf(size_t code) const {
+        if (encoding && encoding->glyphNames[code]) return encoding->glyphNames[code];
+        if (isExpert) return resources::kExpertGlyphs[code];
+        return isLatin ? resources::kStandardGlyphs[code] : nullptr;
+    }
+
+    const PDEncodingRec* encoding;
+    bool isExpert, isLatin;
+};
+
+CodeMaps::CodeMaps(const PDCharType* types, const char* const* glyphNames)
+    : types_(types ? types : resources::kHostCharTypes.data()),
+      glyphNames_(glyphNames ? glyphNames : resources::kHostGlyphs.data()) {
+    if (!glyphNames) return;
+    GlyphList list;
+    std::copy_n(glyphNames, list.size(), list.begin());
+    ownEncoding_ = make<OwnEncoding>(list);
+}
+
+CodeMaps::~CodeMaps() = default;
+
+const CodeMap& CodeMaps::PDWordFinderGetFontInfo(PDFontRec& font) {
+    if (font.index >= byFont_.size()) byFont_.resize(font.index + 1);
+    const CodeMap*& map = byFont_[font.index];
+    if (!map) {
+        const Naming naming(font);
+        auto found = byNaming_.find(naming.key());
+        if (found == byNaming_.end()) found = byNaming_.emplace(naming.key(), mapOf(naming)).first;
+        map = &found->second;
+    }
+    return *map;
+}
+
+void CodeMaps::trim() {
+    if (byNaming_.size() <= kMaxMaps) return;
+    byFont_.clear();
+    byNaming_.clear();
+}
+
+CodeMap CodeMaps::mapOf(const Naming& naming) const {
+    CodeMap map;
+    int spaces = 0;
+    for (size_t code = 0; code < map.size(); ++code) {
+        Glyph& glyph = map[code];
+        if (const char* text = naming.nameOf(code)) {
+            const std::string_view name = text;
+            glyph = PDWordFinderGlyphToCode(name, uint8_t(code));
+            glyph.isPunctuation = PDWordFinderIsPunctGlyph(name);
+            glyph.isBlank = name == "space" && code != 0 && !naming.isExpert && ++spaces <= kMaxNamedSpaces;
+        }
+        if (glyph.output.is(kPDCharUnclassified)) glyph.output.code = uint8_t(code);
+    }
+    map[' '].isBlank = map['\r'].isBlank = true;
+    return map;
+}
+
+Glyph CodeMaps::PDWordFinderGlyphToCode(std::string_view name, uint8_t code) const {
+    const auto written = [&](uint16_t output) { return Glyph{.output = {types_[output], uint8_t(output)}}; };
+    for (;;) {
+        if (const auto ligature = std::ranges::find(kLigatures, name); ligature != std::end(kLigatures)) {
+            return {.ligatureNumber = uint8_t(ligature - kLigatures + 1)};
+        }
+        if (glyphNames_[code] && name == glyphNames_[code]) return written(code);
+        if (const uint16_t output = outputCodeOf(name); output != kNoCode) return written(output);
+
+        const std::string_view stem = stemOf(name);
+        if (stem.empty()) break;
+        name = stem;
+    }
+    for (const std::string_view lookalike : lookalikesOf(name)) {
+        if (const uint16_t output = outputCodeOf(lookalike); output != kNoCode) return written(output);
+    }
+    return {};
+}
+
+uint16_t CodeMaps::outputCodeOf(std::string_view name) const {
+    return (ownEncoding_ ? ownEncoding_->index : kHostIndex).codeOf(name);
+}
+
+}  // namespace vern::text
