@@ -3,7 +3,6 @@
 #include <vern/support/strings.h>
 
 #include "content/parser/parser.h"
-#include "content/text/text_operators.h"
 #include "document/page.h"
 #include "objects/access.h"
 #include "support/files/errors.h"
@@ -149,8 +148,6 @@ void Driver::discardList() {
 }
 
 // What has been run can be given up, at the price of parsing it again for the next run.
-bool Driver::PDContentMachinePurgeLists(int32_t) {
-    return !machine.setup.keepWholeList && !machine.textWorkspace->holdsElements() && list_.dropBefore(position_);
-}
+bool Driver::PDContentMachinePurgeLists(int32_t) { return !machine.setup.keepWholeList && list_.dropBefore(position_); }
 
 }  // namespace vern::content

@@ -272,7 +272,6 @@ NestedRun::NestedRun(Machine& machine, RunFlags flags)
     ++machine.nestedRuns_;
     ++machine.nesting_;
     machine.frame_ = {.flags = flags, .baseDepth = machine.depth_};
-    machine.text().renderMatrixDirty = true;
     if (machine.draws()) portLevel_ = savePort(machine.port());
 }
 

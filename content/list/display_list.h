@@ -125,6 +125,13 @@ public:
     // TJ
     std::span<const ArrayItem> items() const { return {section_->items.data() + text().first, text().length}; }
     MutableBytes string(ArrayItem item) const { return {section_->bytes.data() + item.value, size_t(item.length)}; }
+    // Any of the four: calls `visit(Bytes)` for each string.
+    template <class Visit>
+    void forEachString(Visit&& visit) const {
+        if (op() != Op::ShowArray) return visit(string());
+        for (const ArrayItem item : items())
+            if (!item.isNumber()) visit(string(item));
+    }
 
     // Do and BI
     PDXObjectRec& xobject() const { return section_->xobjects[instruction_.index]; }

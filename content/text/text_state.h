@@ -13,8 +13,7 @@ struct TextState {
     bool clips() const { return renderMode >= 4 && renderMode < 8; }
 
     FixedMatrix matrix = kIdentityMatrix;  // of the line; showing text does not change it
-    FixedMatrix renderMatrix{};            // only its linear part, and only while it is not dirty
-    FixedPoint position{};                 // where the next string begins
+    FixedPoint position{};                 // where the next string begins, in runs that measure
 
     PDFont font = nullptr;
     Fixed size = 0;
@@ -26,8 +25,6 @@ struct TextState {
 
     uint16_t renderMode = 0;
     uint16_t depth = 0;  // of BT; a glyph procedure adds 1 while it is drawn and 2 while it is measured
-    bool renderMatrixDirty = true;
-    bool advanced = false;  // whether a string has moved `position` from the start of the line
     bool clipPending = false;
 };
 
@@ -40,6 +37,7 @@ struct PDTextRunInfo {
     uint16_t drawnLength;
     uint16_t characterOffset;  // of a piece within its array
     FixedPoint offset;         // of a piece from `text->start`
+    Fixed width;               // in ems: of the piece, or else `text->width`
 };
 
 // Characters that are drawn in a colour of their own. They are counted in the order in which the page shows them.

@@ -1,0 +1,98 @@
+#include "content/text/ink_bitmap.h"
+
+#include <algorithm>
+#include <array>
+
+#include "content/draw_device.h"
+#include "content/text/layout.h"
+
+namespace vern::content {
+namespace {
+
+using namespace graphics;
+
+constexpr int32_t kLeastStretchedSize = 6, kMostStretchedSize = 128;
+constexpr size_t kPictureBytes = 12000;
+constexpr Fixed kSetIsInk[] = {kFixedOne, 0};
+
+bool askServer(FSTextServer server, const PDTextGlyphRun& run, const FixedMatrix& matrix, const InkBitmap& target) {
+    return callHost(server->showToBitmap, server, target.bits, &target.box, target.rowBytes, run.serverId, run.font,
+                    run.codes.data(), int32_t(run.codes.size()), &matrix, &run.font->box, run.charSpacing,
+                    run.wordSpacing, run.isArray, run.advances);
+}
+
+GFBitmapDesc describe(const InkBitmap& bitmap) {
+    return {bitmap.box, bitmap.bits, bitmap.rowBytes, kGFGray, 1, kSetIsInk, 0, nullptr};
+}
+
+// PDTextMatrixIsUpright: a uniform scale, perhaps with quarter turns.
+bool isUpright(const FixedMatrix& m) {
+    return (m.a | m.d) == 0 ? m.b == m.c && m.b != 0 : (m.b | m.c) == 0 && m.a == -int64_t(m.d);
+}
+
+// The pixels to an em at which to render upright.
+int32_t uprightSize(const PDFontRec& font, const FixedMatrix& matrix) {
+    if (isUpright(matrix)) return std::max(fixedRound(fixedAbs(matrix.a | matrix.b)), 1);
+    const int32_t size = fixedRound(lengthOf(sizeVector(matrix, heightOf(font))));
+    return std::clamp(size, kLeastStretchedSize, kMostStretchedSize);
+}
+
+// PDLowResDevice: draws into a bitmap by way of an upright picture of bounded size.
+class UprightRenderer {
+public:
+    UprightRenderer(FSTextServer server, const InkBitmap& target) : server_(server), target_(describe(target)) {
+        if (GFInitMemDevice(&device_, "ZARVO_LowResMemDevice", &target_)) port_ = GFNewPort(&kEngineMemory, &device_);
+    }
+    ~UprightRenderer() {
+        GFDisposePort(port_);
+        GFFinishDevice(&device_);
+    }
+    UprightRenderer(const UprightRenderer&) = delete;
+
+    // The whole run at once if it fits; else glyph by glyph, and if need be at a coarser size.
+    void draw(PDTextGlyphRun run, const FixedMatrix& matrix) {
+        const int32_t size = uprightSize(*run.font, matrix);
+        run.matrix = matrix;
+        if (!port_ || tryToDraw(run, size)) return;
+        for (size_t index = 0; index < run.codes.size(); ++index) {
+            const PDTextGlyphRun glyph = run.part(index, index + 1);
+            for (int32_t coarser = size; coarser > 0 && !tryToDraw(glyph, coarser);) coarser /= 2;
+        }
+    }
+
+private:
+    // False if the picture would be too large.
+    bool tryToDraw(const PDTextGlyphRun& run, int32_t size) {
+        const FixedMatrix upright{intToFixed(size), 0, 0, intToFixed(-size), 0, 0};
+        const Rect16 box = enclosingRect16(saturatedBox(upright, run.box()));
+        const int32_t rowBytes = roundUp(box.right - box.left, 32) / 8;
+        const size_t bytes = size_t(rowBytes) * size_t(box.yMax - box.yMin);
+        if (bytes > picture_.size()) return false;
+
+        std::fill_n(picture_.begin(), bytes, 0);
+        const InkBitmap picture{picture_.data(), box, rowBytes};
+        if (bytes == 0 || !askServer(server_, run, upright, picture)) return true;
+
+        const FixedMatrix& m = run.matrix;
+        const auto perPixel = [&](Fixed perEm) { return fixedToFloat(perEm) / float(size); };
+        const FloatMatrix placement{perPixel(m.a),  perPixel(m.b),     -perPixel(m.c),
+                                    -perPixel(m.d), fixedToFloat(m.h), fixedToFloat(m.v)};
+        GFDrawImage(port_, describe(picture), placement, GFImageMode::Mask);
+        return true;
+    }
+
+    FSTextServer server_;
+    GFBitmapDesc target_;
+    GFDevice device_{};
+    GFPort port_ = nullptr;
+    std::array<uint8_t, kPictureBytes> picture_;
+};
+
+}  // namespace
+
+void renderInk(FSTextServer server, const PDTextGlyphRun& run, const FixedMatrix& matrix, const InkBitmap& target) {
+    if (!askServer(server, run, matrix, target)) [[unlikely]]
+        make<UprightRenderer>(server, target)->draw(run, matrix);
+}
+
+}  // namespace vern::content
