@@ -41,7 +41,7 @@ public:
     virtual void declare(Options& options) = 0;
     // After parsing, before the library starts. May throw UsageError.
     virtual void validate() {}
-    // May throw Failure, and let what the library raises pass.
+    // May throw Failure or UsageError, and let what the library raises pass.
     virtual void run(Document& document) = 0;
 };
 

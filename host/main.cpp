@@ -46,6 +46,9 @@ int main(int argc, char** argv) {
         return run(std::get<Invocation>(parsed));
     } catch (const Failure& failure) {
         complain(failure.message);
+    } catch (const UsageError& error) {
+        complain(error.message);
+        return kWrongUsage;
     } catch (const KSException& exception) {
         complain(sentenceFor(exception.code));
     } catch (const std::bad_alloc&) {

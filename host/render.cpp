@@ -42,7 +42,7 @@ public:
     void run(Document& document) override {
         const PageRange range = document.resolve(pages_);
         if (format_ && *range.last > range.first && pattern_.find(kPageNumber) == pattern_.npos)
-            throw Failure{"there are several pages, so the name of the output needs %d for the page number"};
+            throw UsageError{"there are several pages, so the name of the output needs %d for the page number"};
 
         PDPrefSetAntialiasLevel(kSmoothAllText);
         document.forEachPage(range, [&](PDPage page, int number) {

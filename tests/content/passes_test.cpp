@@ -149,6 +149,18 @@ TEST_F(PassesTest, AfterAnyFailedAllocation) {
     }
 }
 
+TEST_F(PassesTest, AnEditShowsEvenWhileTheOldContentIsHeld) {
+    const PDPage page =
+        pageOf(pageFile("0 0 9 9 re f", "", {PdfBuilder::stream("", "1 0 0 rg 0 0 9 9 re f")}, "/New 5 0 R"));
+    const Sheet sheet;
+    sheet.draw(page);
+    HeldContent old = holdContent(page);
+    PDPageAddOvoContents(page, OvoDictGet(PDPageGetOvoObj(page), intern("New")));
+    old.reset();
+    sheet.draw(page);
+    EXPECT_EQ(sheet.at(4, 4), Sheet::kRed);
+}
+
 TEST_F(PassesTest, AContentInUseIsNotShared) {
     const PDPage page = openPage("0 0 9 9 re f");
     const PDContent own = PDPageAcquireContent(page);

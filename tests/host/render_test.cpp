@@ -1,0 +1,38 @@
+#include <gmock/gmock.h>
+
+#include "tests/common/pdf_builder.h"
+#include "tests/host/run_vern.h"
+
+namespace vern::test {
+namespace {
+
+using testing::HasSubstr;
+
+TEST(Render, StreamsTheRotatedPage) {
+    const std::string file = PdfBuilder::onePage("1 0 0 rg 0 0 36 36 re f", "", "/Rotate 90").finish();
+    const Outcome run = runVern("render --dpi 2 -o -", file);
+    const std::string header = "P6\n22 17\n255\n";
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, header + std::string("\xFF\0\0", 3) + std::string((22 * 17 - 1) * 3, '\xFF'));
+}
+
+TEST(Render, TellsOfProblemsByPage) {
+    PdfBuilder pdf = PdfBuilder::onePage("Q");
+    pdf.set(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 /MediaBox [0 0 72 72] >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /Contents 6 0 R >>");
+    pdf.addStream("", "1 w\n2 w EX\n3 w");
+    const std::string file = pdf.finish();
+
+    const Outcome run = runVern("render --dpi 1 -o -", file);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "P6\n1 1\n255\n\xFF\xFF\xFF");
+    EXPECT_THAT(run.err, HasSubstr("page 1: saves and restores"));
+    EXPECT_THAT(run.err, HasSubstr("page 2: warning: EX stands without BX (2 w EX)"));
+
+    EXPECT_EQ(runVern("render -o page.png", file).status, 2);
+    EXPECT_EQ(runVern("render -o %d.gif", file).status, 2);
+    EXPECT_EQ(runVern("render --pages 2 -o nowhere/%d.png", file).status, 1);
+}
+
+}  // namespace
+}  // namespace vern::test
