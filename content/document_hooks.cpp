@@ -1,4 +1,5 @@
 #include "content/forms.h"
+#include "content/images/image_cache.h"
 #include "content/page_content.h"
 #include "document/upcalls.h"
 
@@ -6,7 +7,7 @@ namespace vern::content {
 
 void PDContentInit() {}
 
-void PDContentShutdown() {}
+void PDContentShutdown() { PDImageCacheFree(); }
 
 Owned<document::Attachment> PDDocResCacheNew(PDDoc) { return make<PDDocResCache>(); }
 

@@ -4,15 +4,26 @@
 #include <array>
 
 #include "content/list/display_list.h"
+#include "objects/value.h"
+#include "platform/graphics/graphics.h"
 #include "support/atoms/atoms.h"
 
 namespace vern::content {
 
 class Machine;
 
+// For each sample of a pixel, what its least and its greatest value stand for.
+using DecodeArray = std::array<Fixed, 8>;
+
+// Samples that a file lacks are taken as zeros, unless they are more than this: then the size is not to be believed.
+inline constexpr size_t kMaxMissingBytes = size_t(16) << 20;
+
 // Rows run from the top and start on a byte; samples are packed from the high bit, a pixel's components together.
 struct PDImageRec {
+    static constexpr uint16_t kMaxHival = 255;
+
     bool isIndexed() const { return !lookup.empty(); }
+    bool hasStream() const { return objects::isIndirect(stream); }
 
     OvoObj stream{};  // null for an inline image
     KSAtom name = KSAtomNull;
@@ -26,17 +37,18 @@ struct PDImageRec {
     uint16_t rowBytes = 0;
     uint32_t dataLength = 0;
 
-    KSAtom colorSpace = "DeviceGray"_atom;  // the family; of the base when indexed
-    OvoObj calSpace{};                      // the array, if that family is CalGray, CalRGB or Lab
+    KSAtom colorSpace = "DeviceGray"_atom;     // the family; of the base when indexed
+    Owned<graphics::GFCalParams> calibration;  // if that family is CalGray, CalRGB or Lab
     uint16_t hival = 0;
     Vector<uint8_t> lookup;
 
     bool imageMask = false;
     bool interpolate = false;
     bool hasDecode = false;
-    std::array<Fixed, 8> decode{};
+    DecodeArray decode{};
 
-    Vector<uint8_t> data;  // empty when the samples stay in the stream
+    // All `dataLength` bytes; or none, when they stay in the stream or there was no room for those of an inline image.
+    Vector<uint8_t> data;
 };
 
 // Both read what follows BI, up to and including EI. `list` is the one being parsed.

@@ -57,7 +57,7 @@ void readColor(Machine& machine, Paint& paint, std::span<const Fixed> components
     }
 
     GFColor& color = paint.color;
-    color.calibrated = family == "CalGray"_atom || family == "CalRGB"_atom || family == "Lab"_atom;
+    color.calibrated = isCalibrated(family);
     if (family == "Indexed"_atom || family == "Separation"_atom || family == "Pattern"_atom) return;
     if (family == "Lab"_atom) {
         color.kind = kGFLab;
@@ -125,14 +125,13 @@ int PDColorSpaceNumComps(KSAtom family) {
     }
 }
 
-GFCalParams PDColorSpaceParseCal(OvoObj space) {
+GFCalParams PDColorSpaceParseCal(OvoObj space, KSAtom family) {
     const OvoObj dict = OvoArrayGet(space, 1);
     GFCalParams params{.gamma = {kFixedOne, kFixedOne, kFixedOne},
                        .matrix = {kFixedOne, 0, 0, 0, kFixedOne, 0, 0, 0, kFixedOne}};
     readNumbers(dict, "WhitePoint"_atom, params.whitePoint);
     readNumbers(dict, "BlackPoint"_atom, params.blackPoint);
 
-    const KSAtom family = ownFamily(space);
     if (family == "CalGray"_atom) {
         params.gamma[0] = getFixed(dict, "Gamma"_atom, kFixedOne);
     } else if (family == "CalRGB"_atom) {
@@ -148,14 +147,15 @@ GFCalParams PDColorSpaceParseCal(OvoObj space) {
     return params;
 }
 
+void setPortSpace(GFPort port, KSAtom family, const GFCalParams& params) {
+    (family == "CalGray"_atom ? GFSetCalGray : family == "CalRGB"_atom ? GFSetCalRGB : GFSetLab)(port, params);
+}
+
 void PDContentSetCalColorSpace(Machine& machine, OvoObj space) {
     if (!machine.environment.calibratedColor || portHasSpace(machine, space) || !isArray(space)) return;
-    switch (ownFamily(space)) {
-    case "CalGray"_atom: GFSetCalGray(machine.port(), PDColorSpaceParseCal(space)); break;
-    case "CalRGB"_atom: GFSetCalRGB(machine.port(), PDColorSpaceParseCal(space)); break;
-    case "Lab"_atom: GFSetLab(machine.port(), PDColorSpaceParseCal(space)); break;
-    default: return;
-    }
+    const KSAtom family = ownFamily(space);
+    if (!isCalibrated(family)) return;
+    setPortSpace(machine.port(), family, PDColorSpaceParseCal(space, family));
     machine.state().portSpace = space;
 }
 

@@ -25,8 +25,17 @@ constexpr bool namesFamily(KSAtom name) {
     return name == "DeviceGray"_atom || name == "DeviceRGB"_atom || name == "DeviceCMYK"_atom || name == "Pattern"_atom;
 }
 
-// Reads a CalGray, CalRGB or Lab array.
-graphics::GFCalParams PDColorSpaceParseCal(OvoObj space);
+constexpr bool isCalibrated(KSAtom family) {
+    return family == "CalGray"_atom || family == "CalRGB"_atom || family == "Lab"_atom;
+}
+
+// Reads the array of a space of such a family.
+graphics::GFCalParams PDColorSpaceParseCal(OvoObj space, KSAtom family);
+// The Range of a Lab space.
+inline std::array<Fixed, 4> labRange(const graphics::GFCalParams& lab) {
+    return {lab.gamma[0], lab.gamma[1], lab.gamma[2], lab.matrix[0]};
+}
+void setPortSpace(GFPort port, KSAtom family, const graphics::GFCalParams& params);
 
 // Gives the port a calibrated space, if the preference is on and the port does not have it yet.
 void PDContentSetCalColorSpace(Machine& machine, OvoObj space);

@@ -1,0 +1,15 @@
+// The dictionary of an image, inline or XObject.
+#pragma once
+
+#include "content/images/image.h"
+
+namespace vern::content {
+
+// Fills in all of `image` but its stream and its samples. False, after a word to the log, for a colour space or a
+// Decode array that cannot be used. Raises for sizes that no image can have.
+bool readImageDictionary(Machine& machine, OvoObj dict, PDImageRec& image);
+
+// The code under which an error is passed on that came up while reading an image's data.
+KSErrorCode imageErrorCode(const Error& error);
+
+}  // namespace vern::content

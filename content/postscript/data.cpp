@@ -1,0 +1,23 @@
+#include "content/postscript/data.h"
+
+#include "objects/errors.h"
+#include "objects/filters/filters.h"
+#include "objects/streams.h"
+
+namespace vern::content {
+
+void PSEmitData(const PSOutput& out, Bytes bytes) {
+    if (out.binaryOK) return PSWriteString(out.stm, bytes, true);
+
+    PSWriteBytes(out.stm, out.isLevel1() ? "<\r" : "<~\r");
+    OwnedStream encoder(out.isLevel1() ? objects::AHxStmWrOpen(out.stm) : objects::A85StmWrOpen(out.stm), out.stm);
+    PSWriteBytes(encoder.get(), bytes);
+    require(encoder.close(), ObjectError::WriteFailed);
+}
+
+void PSCopyStream(KSStm stm, OvoObj stream, OvoStreamOpenMode mode) {
+    const OwnedStream source(OvoStreamOpenStm(stream, mode));
+    objects::copyData(source.get(), stm);
+}
+
+}  // namespace vern::content

@@ -1,0 +1,200 @@
+#include "content/postscript/image.h"
+
+#include <algorithm>
+
+#include "content/errors.h"
+#include "content/images/decode.h"
+#include "content/operators/color.h"
+#include "content/postscript/color_spaces.h"
+#include "content/postscript/data.h"
+#include "objects/access.h"
+#include "objects/filters/filters.h"
+#include "support/scope.h"
+
+namespace vern::content {
+namespace {
+
+using namespace objects;
+
+constexpr size_t kMaxStringLength = 65535;
+constexpr size_t kChunkBytes = size_t(16) << 10;
+
+// Whether the printer can be given the stream as the file holds it, and left to undo its filters.
+bool canPassThrough(const PSOutput& out, const PDImageRec& image) {
+    if (out.isLevel1() || !image.hasStream()) return false;
+    const OvoObj filter = OvoDictGet(image.stream, "Filter"_atom);
+    const OvoObj first = isArray(filter) ? OvoArrayGet(filter, 0) : filter;
+    return isName(first) && (out.binaryOK || atomText(OvoNameValue(first)).starts_with("ASCII"));
+}
+
+class ImageWriter {
+public:
+    ImageWriter(const PSOutput& out, const PDImageRec& image, bool inProcedure)
+        : out_(out),
+          image_(image),
+          inProcedure_(inProcedure),
+          passThrough_(!inProcedure && canPassThrough(out, image)),
+          hasDecode_(!PDImageDecodeIsDefault(image) || isLab()),
+          applyDecode_(hasDecode_ && out.isLevel1() && !image.imageMask) {}
+
+    void write() const {
+        put("BI\r");
+        writeEntry("Width", image_.width);
+        writeEntry("Height", image_.height);
+        writeEntry("BitsPerComponent", image_.bitsPerComponent);
+        if (hasDecode_ && !applyDecode_) writeDecode();
+        if (!image_.imageMask) writeColorSpace();
+        if (!inProcedure_) passThrough_ ? writeOwnFilters() : writeFilters();
+        writeOptions();
+
+        if (inProcedure_) writeDataSource();
+        put(out_.binaryOK && !inProcedure_ ? "ID " : "ID\r");
+        if (!inProcedure_) passThrough_ ? PSCopyStream(out_.stm, image_.stream, OvoOpenUnfiltered) : writeSamples();
+        put("    \rEI\r");
+    }
+
+private:
+    bool isLab() const { return image_.colorSpace == "Lab"_atom && image_.calibration && !image_.isIndexed(); }
+
+    void put(std::string_view text) const { PSWriteBytes(out_.stm, text); }
+    void put(OvoObj obj) const { OvoObjWritePS(obj, out_.stm, out_.level, out_.binaryOK); }
+
+    void writeEntry(std::string_view key, int32_t value) const {
+        put("\t/");
+        put(key);
+        put(" ");
+        PSWriteInt(out_.stm, value);
+        put("\r");
+    }
+
+    void writeDecode() const {
+        put("\t/Decode [");
+        if (isLab() && !image_.hasDecode) {
+            put("0 100");
+            for (const Fixed limit : labRange(*image_.calibration)) {
+                put(" ");
+                PSWriteFixed(out_.stm, limit);
+            }
+        } else {
+            const DecodeArray decode = effectiveDecode(image_);
+            for (const Fixed limit : std::span(decode).first(2 * size_t(image_.samplesPerPixel)))
+                PSWriteFixedSp(out_.stm, limit);
+        }
+        put("]\r");
+    }
+
+    void writeColorSpace() const {
+        put(image_.isIndexed() ? "\t/ColorSpace [/Indexed " : "\t/ColorSpace ");
+        const bool isPlainGray = image_.spaceComponents == 1 && !image_.calibration;
+        PSEmitCIEColorSpace(out_, isPlainGray ? "DeviceGray"_atom : image_.colorSpace, image_.calibration.get());
+        if (image_.isIndexed()) {
+            LookupBuffer buffer;
+            put(" ");
+            PSWriteIntSp(out_.stm, image_.hival);
+            PSEmitData(out_, effectiveLookup(image_, buffer));
+            put("]");
+        }
+        put("\r");
+    }
+
+    // Those that undo `openEncoders`.
+    void writeFilters() const {
+        if (!out_.isLevel1())
+            put(out_.binaryOK ? "\t/Filter /LZWDecode\r" : "\t/Filter [/ASCII85Decode /LZWDecode]\r");
+        else if (!out_.binaryOK)
+            put("\t/Filter /ASCIIHexDecode\r");
+    }
+
+    OwnedStream openEncoders() const {
+        OwnedStream chain = OwnedStream::above(out_.stm);
+        if (!out_.binaryOK) chain.push(out_.isLevel1() ? AHxStmWrOpen(chain.get()) : A85StmWrOpen(chain.get()));
+        if (!out_.isLevel1()) chain.push(LZWStmWrOpen(chain.get()));
+        return chain;
+    }
+
+    void writeOwnFilters() const {
+        const OvoObj filter = OvoDictGet(image_.stream, "Filter"_atom);
+        const OvoObj parms = OvoDictGet(image_.stream, "DecodeParms"_atom);
+        put("\t/Filter ");
+        put(filter);
+        put("\r");
+
+        if (isArray(filter)) {
+            put("\t/DecodeParms [ \r");
+            for (int32_t index = 0; index < OvoArrayLength(filter); ++index) {
+                put("\t\t");
+                writeParms(OvoArrayGet(filter, index), isNull(parms) ? kNull : OvoArrayGet(parms, index));
+            }
+            put("\t]\r");
+        } else if (OvoFilterTakesParams(OvoNameValue(filter)) || !isNull(parms)) {
+            put("\t/DecodeParms ");
+            writeParms(filter, parms);
+        }
+    }
+
+    void writeParms(OvoObj filter, OvoObj parms) const {
+        const bool takesParms = OvoFilterTakesParams(OvoNameValue(filter));
+        isNull(parms) ? put(takesParms ? "nulldict" : "null") : put(parms);
+        put("\r");
+    }
+
+    void writeOptions() const {
+        if (image_.imageMask) put("\t/ImageMask true\r");
+        if (image_.interpolate) put("\t/Interpolate true\r");
+        if (image_.intent == 0) return;
+        put("\t/Intent /");
+        PSWriteAtomString(out_.stm, image_.intent);
+        put("\r");
+    }
+
+    void writeDataSource() const {
+        require(image_.dataLength <= kMaxStringLength, ContentError::ImageTooLargeForProcedure);
+        put("\t/DataSource ");
+        forEachChunk(image_.dataLength, [&](Bytes samples) { PSEmitData(out_, samples); });
+        put("\r");
+    }
+
+    void writeSamples() const {
+        OwnedStream encoders = openEncoders();
+        const size_t wholeRows = (kChunkBytes / image_.rowBytes + 1) * image_.rowBytes;
+        forEachChunk(wholeRows, [&](Bytes samples) { PSWriteBytes(encoders.get(), samples); });
+        require(encoders.close(), ObjectError::WriteFailed);
+    }
+
+    // The chunks add up to exactly the image's size: the printer would take more for program, and make up less from it.
+    template <class Take>
+    void forEachChunk(size_t chunkBytes, Take take) const {
+        const OwnedStream source(image_.data.empty() ? OvoStreamOpenStm(image_.stream, OvoOpenFiltered) : nullptr);
+        const auto buffer = makeUninitialized<uint8_t>(chunkBytes);
+        for (size_t done = 0; done < image_.dataLength; done += chunkBytes) {
+            const MutableBytes chunk(buffer.get(), std::min(chunkBytes, image_.dataLength - done));
+            if (!source) {
+                std::copy_n(image_.data.data() + done, chunk.size(), chunk.data());
+            } else if (const size_t count = source->read(chunk.data(), chunk.size()); count < chunk.size()) {
+                require(image_.dataLength - done - count <= kMaxMissingBytes, ContentError::ImageDataTooShort);
+                std::fill(chunk.begin() + ptrdiff_t(count), chunk.end(), 0);
+            }
+            if (applyDecode_) PDImageApplyDecode(image_, chunk);
+            take(chunk);
+        }
+    }
+
+    const PSOutput& out_;
+    const PDImageRec& image_;
+    bool inProcedure_;
+    bool passThrough_;
+    bool hasDecode_;    // one that the printer would not assume
+    bool applyDecode_;  // to the samples, because level 1 has no Decode
+};
+
+}  // namespace
+
+void PSEmitImage(const PSOutput& out, const PDImageRec& image, bool inProcedure) {
+    if (image.dataLength == 0 || (image.data.empty() && !image.hasStream())) return;
+    const ScopeExit unload([&] {
+        if (image.hasStream()) OvoObjUnloadTree(image.stream);
+    });
+    ImageWriter(out, image, inProcedure).write();
+}
+
+}  // namespace vern::content
