@@ -5,7 +5,7 @@
 #include <freetype/freetype.h>
 #include <freetype/ftmodapi.h>
 #include <freetype/ftoutln.h>
-#include <ft2build.h>
+#include <freetype/tttables.h>
 
 #include <memory>
 
@@ -18,6 +18,8 @@ namespace vern::gdi {
     X(FT_Open_Face)                \
     X(FT_Done_Face)                \
     X(FT_Get_Postscript_Name)      \
+    X(FT_Load_Sfnt_Table)          \
+    X(FT_Get_CMap_Format)          \
     X(FT_Set_Charmap)              \
     X(FT_Get_Char_Index)           \
     X(FT_Set_Pixel_Sizes)          \

@@ -1,6 +1,7 @@
 #include "platform/gdi/fonts/typeface.h"
 
 #include <freetype/ttnameid.h>
+#include <freetype/tttags.h>
 
 namespace vern::gdi {
 namespace {
@@ -41,11 +42,20 @@ Typeface::~Typeface() {
 
 bool Typeface::open(const FT_Open_Args& source) {
     face_ = freeType_ ? freeType_->openFace(source) : nullptr;
-    return face_ && FT_IS_SCALABLE(face_) && unitsPerEm() > 0 && mapCodes();
+    return face_ && hasOutlines() && mapCodes();
+}
+
+// FreeType passes over a table that is cut short, and would take such a font for one whose glyphs are all blank.
+bool Typeface::hasOutlines() const {
+    FT_ULong size = 0;
+    return FT_IS_SCALABLE(face_) && unitsPerEm() > 0 &&
+           freeType_->FT_Load_Sfnt_Table(face_, TTAG_glyf, 0, nullptr, &size) == 0;
 }
 
 bool Typeface::selectCharMap(int platform, int encoding) {
     for (const FT_CharMap map : std::span(face_->charmaps, size_t(face_->num_charmaps))) {
+        // FreeType makes up a Unicode map from the glyphs' names, which a subset's codes do not follow.
+        if (freeType_->FT_Get_CMap_Format(map) < 0) continue;
         if (map->platform_id == platform && (encoding == kAnyEncoding || map->encoding_id == encoding) &&
             freeType_->FT_Set_Charmap(face_, map) == 0)
             return true;
@@ -92,8 +102,10 @@ FT_GlyphSlot Typeface::loadFitted(uint8_t code, int width, int height) {
         freeType_->FT_Set_Pixel_Sizes(face_, FT_UInt(width), FT_UInt(height)) != 0)
         return nullptr;
 
-    // A subset may have lost the instructions that its glyphs call.
-    const FT_GlyphSlot fitted = height <= kLargestFittedEm ? load(code, FT_LOAD_TARGET_MONO) : nullptr;
+    // Instructions are written for square pixels: on others they clog diagonal strokes.
+    const bool canFit = width == height && height <= kLargestFittedEm;
+    // A subset may have lost the functions that its glyphs call.
+    const FT_GlyphSlot fitted = canFit ? load(code, FT_LOAD_TARGET_MONO) : nullptr;
     return fitted ? fitted : load(code, FT_LOAD_NO_HINTING);
 }
 

@@ -30,11 +30,12 @@ public:
     // Each answers null for a damaged glyph. The caller may change the outline, which lasts until the next load.
     // In font units:
     FT_GlyphSlot loadDesign(uint8_t code);
-    // In 64ths of a pixel, fitted to the grid for an em of that many pixels each way:
+    // In 64ths of a pixel, for an em of that many pixels each way, and fitted to the grid where that helps:
     FT_GlyphSlot loadFitted(uint8_t code, int width, int height);
 
 private:
     bool open(const FT_Open_Args& source);
+    bool hasOutlines() const;
     bool mapCodes();
     bool selectCharMap(int platform, int encoding);
     FT_GlyphSlot load(uint8_t code, FT_Int32 flags);
