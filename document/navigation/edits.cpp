@@ -41,8 +41,11 @@ void putNewArray(OvoObj dict, KSAtom key, int32_t capacity, FunctionRef<void(Ovo
 }
 
 void replaceEntry(OvoObj dict, KSAtom key, OvoObj value) {
+    const bool adding = !objects::isNull(value);
+    // A value that belongs elsewhere is refused here, while the old one is still in place.
+    if (adding) OvoDictPut(dict, key, value);
     if (OvoDictKnown(dict, key)) OvoDictRemove(dict, key);
-    if (!objects::isNull(value)) OvoDictPut(dict, key, value);
+    if (adding) OvoDictPut(dict, key, value);
 }
 
 }  // namespace vern::document

@@ -102,7 +102,7 @@ TEST_F(TransitionTest, DefaultsAreLeftOut) {
 }
 
 TEST_F(TransitionTest, APageIsChangedOnlyToSomethingNew) {
-    load(fileWith({}, "/Trans << /Di 90 >> /Dur 5 /Hid true"));
+    load(fileWith({}, "/Trans << /Di 90 >> /Dur 5 /Hid true /A << /S /Box >>"));
     PDPageSetTransition(page, PDTransNull());
     PDPageSetDuration(page, 5 * kFixedOne);
     PDPageSetHidden(page, true);
@@ -113,8 +113,13 @@ TEST_F(TransitionTest, APageIsChangedOnlyToSomethingNew) {
     const PDTrans wipe = PDTransNew(doc, intern("Wipe"), 0, 0, "H"_atom, "I"_atom);
     PDPageSetTransition(page, wipe);
     PDPageSetDuration(page, kFixedOne);
+    EXPECT_RAISES(ObjectError::BadContainer, PDPageSetTransition(page, OvoDictGet(object(3), "A"_atom)));
     EXPECT_TRUE(PDTransEqual(PDPageGetTransition(page), wipe));
     EXPECT_EQ(PDPageGetDuration(page), kFixedOne);
+
+    const OvoObj direct = OvoObjCopyMe(OvoDictGet(object(3), "A"_atom), PDDocGetOvoDoc(doc));
+    PDPageSetTransition(page, direct);
+    EXPECT_EQ(PDTransGetSubtype(PDPageGetTransition(page)), intern("Box"));
 
     PDPageSetTransition(page, directInteger(1));
     PDPageSetDuration(page, 0);
