@@ -26,7 +26,7 @@ constexpr std::string_view kSuffixes[] = {"superior", "inferior",     "small",  
                                           "cedilla",  "hungarumlaut", "ogonek",    "caron",      "slash"};
 
 // Glyphs that may stand in for each other, the best first.
-constexpr std::initializer_list<std::string_view> kLookalikes[] = {
+const std::initializer_list<std::string_view> kLookalikes[] = {
     {"quotesingle", "quoteright", "quoteleft"},
     {"quotedbl", "quotedblright", "quotedblleft"},
     {"tilde", "asciitilde"},
