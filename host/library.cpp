@@ -4,6 +4,9 @@
 
 namespace vern::host {
 
+// Room for the logos and ornaments that recur from page to page; a scan or a photograph is drawn only once.
+constexpr uint32_t kImageCacheBytes = 512 << 10;
+
 Library::Library() {
     try {
         start();
@@ -19,6 +22,7 @@ void Library::start() {
     RegisterFontServers();
     PDInitialize();
     PDInitFileSpecMgr();
+    PDInitImageCache(kImageCacheBytes);
 }
 
 // Each of these is safe whether or not its part was started.
