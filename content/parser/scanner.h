@@ -23,7 +23,7 @@ struct Token {
 class Scanner {
 public:
     // A string's bytes are appended to `strings`.
-    Token next(KSStmRec& stream, Vector<uint8_t>& strings) {
+    [[gnu::always_inline]] Token next(KSStmRec& stream, Vector<uint8_t>& strings) {
         const Bytes buffered = stream.buffered();
         Cursor cursor{buffered.data(), buffered.data() + buffered.size()};
         Token token;
@@ -47,7 +47,7 @@ private:
     };
 
     // Each answers false to leave the token to the lexer.
-    static bool scan(Cursor& cursor, Vector<uint8_t>& strings, Token& token) {
+    [[gnu::always_inline]] static bool scan(Cursor& cursor, Vector<uint8_t>& strings, Token& token) {
         while (cursor.at != cursor.end && objects::isWhiteSpace(*cursor.at)) ++cursor.at;
         if (cursor.at == cursor.end) return false;
 
@@ -61,7 +61,7 @@ private:
         return true;
     }
 
-    static bool scanNumber(Cursor& cursor, Token& token) {
+    [[gnu::always_inline]] static bool scanNumber(Cursor& cursor, Token& token) {
         constexpr ptrdiff_t kLongest = 14;
         constexpr uint32_t kMostWhole = INT16_MAX;
         const uint8_t* const start = cursor.at;
@@ -82,7 +82,7 @@ private:
     }
 
     // Only one without escapes, line ends or parentheses inside.
-    static bool scanString(Cursor& cursor, Vector<uint8_t>& strings, Token& token) {
+    [[gnu::always_inline]] static bool scanString(Cursor& cursor, Vector<uint8_t>& strings, Token& token) {
         constexpr ptrdiff_t kLongest = 1024;
         const uint8_t* const start = ++cursor.at;
         for (; cursor.at != cursor.end && *cursor.at != ')'; ++cursor.at) {
@@ -94,7 +94,7 @@ private:
         return true;
     }
 
-    static bool scanName(Cursor& cursor, Token& token) {
+    [[gnu::always_inline]] static bool scanName(Cursor& cursor, Token& token) {
         const uint8_t* const start = ++cursor.at;
         while (cursor.at != cursor.end && objects::isRegular(*cursor.at)) ++cursor.at;
         if (cursor.at == cursor.end || size_t(cursor.at - start) >= objects::kMaxWordLength) return false;
@@ -102,7 +102,7 @@ private:
         return true;
     }
 
-    static bool scanOperator(Cursor& cursor, Token& token) {
+    [[gnu::always_inline]] static bool scanOperator(Cursor& cursor, Token& token) {
         uint32_t key = 0;
         for (size_t length = 0; cursor.at != cursor.end && objects::isRegular(*cursor.at); ++length) {
             if (length == kMaxOperatorLength) return false;
