@@ -48,5 +48,6 @@ public:
 // Each in the file of its name.
 std::unique_ptr<Command> newInfoCommand();
 std::unique_ptr<Command> newRenderCommand();
+std::unique_ptr<Command> newTextCommand();
 
 }  // namespace vern::host

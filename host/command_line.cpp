@@ -16,6 +16,7 @@ struct Verb {
 constexpr Verb kVerbs[] = {
     {"info", "Describe a document", newInfoCommand},
     {"render", "Draw pages as PNG or PPM pictures", newRenderCommand},
+    {"text", "Write the words of pages", newTextCommand},
 };
 
 constexpr const char* kFooter =
