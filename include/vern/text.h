@@ -2,7 +2,10 @@
 #ifndef VERN_TEXT_H
 #define VERN_TEXT_H
 
+#include <vern/text/find.h>
 #include <vern/text/finder.h>
+#include <vern/text/rtf.h>
+#include <vern/text/selection.h>
 #include <vern/text/word.h>
 
 #endif
