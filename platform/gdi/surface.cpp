@@ -1,9 +1,28 @@
 #include "platform/gdi/surface.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
 namespace vern::gdi {
+namespace {
+
+// Every byte is about to be written, and faulting them in one page at a time takes longer than drawing a page of text.
+// Both requests are only advice.
+uint8_t* allocatePixels(size_t size) {
+    constexpr size_t kHugePage = size_t{2} << 20;
+    void* block = nullptr;
+    if (posix_memalign(&block, size < kHugePage ? alignof(std::max_align_t) : kHugePage, size) != 0) return nullptr;
+    if (size >= kHugePage) {
+        madvise(block, size - size % kHugePage, MADV_HUGEPAGE);
+        madvise(block, size, MADV_POPULATE_WRITE);
+    }
+    return static_cast<uint8_t*>(block);
+}
+
+}  // namespace
 
 bool Bitmap::resize(int width, int height) {
     if (width < 1 || height < 1 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return false;
@@ -11,7 +30,7 @@ bool Bitmap::resize(int width, int height) {
     const ptrdiff_t rowBytes = ptrdiff_t{width} * kRgbBytes;
     const size_t size = static_cast<size_t>(rowBytes * height);
     if (size > capacity_) {
-        auto* larger = new (std::nothrow) uint8_t[size];
+        uint8_t* larger = allocatePixels(size);
         if (!larger) return false;
         memory_.reset(larger);
         capacity_ = size;

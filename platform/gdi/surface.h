@@ -1,6 +1,7 @@
 // Bitmaps, device contexts and windows. All of them are off-screen; GDI and ports draw on the same pixels.
 #pragma once
 
+#include <cstdlib>
 #include <memory>
 
 #include <vern/surface.h>
@@ -22,7 +23,11 @@ public:
     const Pixmap& pixels() const { return pixels_; }
 
 private:
-    std::unique_ptr<uint8_t[]> memory_;
+    struct Free {
+        void operator()(uint8_t* block) const { std::free(block); }
+    };
+
+    std::unique_ptr<uint8_t[], Free> memory_;
     size_t capacity_ = 0;
     Pixmap pixels_;
 };
