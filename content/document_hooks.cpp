@@ -11,7 +11,7 @@ void PDContentShutdown() { PDImageCacheFree(); }
 
 Owned<document::Attachment> PDDocResCacheNew(PDDoc) { return make<PDDocResCache>(); }
 
-void PDContentMachineCachePurgeUnused(PDDoc doc) { formCache(doc).clear(); }
+void PDContentMachineCachePurgeUnused(PDDoc doc) { documentResources(doc).clear(); }
 
 void measureContent(PDPage page) { PDPageParseContents(page); }
 

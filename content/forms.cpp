@@ -51,7 +51,7 @@ DisplayList parseAndMeasure(Machine& machine, OvoObj stream, ContentError failur
 }
 
 HeldForm PDFormXObjectAcquire(Machine& machine, OvoObj stream) {
-    PDDocResCache& cache = formCache(machine.doc);
+    PDDocResCache& cache = documentResources(machine.doc);
     if (HeldForm form = cache.find(stream)) return form;
 
     if (const int32_t type = getInteger(stream, "FormType"_atom, kOnlyFormType); type != kOnlyFormType) {
@@ -63,7 +63,7 @@ HeldForm PDFormXObjectAcquire(Machine& machine, OvoObj stream) {
     return form;
 }
 
-PDDocResCache& formCache(PDDoc doc) { return static_cast<PDDocResCache&>(*doc->resources); }
+PDDocResCache& documentResources(PDDoc doc) { return static_cast<PDDocResCache&>(*doc->resources); }
 
 HeldForm PDDocResCache::find(OvoObj stream) const {
     const auto found = forms_.find(identityOf(stream));

@@ -34,6 +34,8 @@ public:
     void add(const HeldForm& form);
     void clear();
 
+    PDFont standInFont = nullptr;  // for all that are missing, once one is
+
 private:
     bool purgeOne(int32_t amount);
 
@@ -43,6 +45,6 @@ private:
     MemoryCallback<&PDDocResCache::purgeOne> callback_{this, MemoryPriority::Resources};
 };
 
-PDDocResCache& formCache(PDDoc doc);
+PDDocResCache& documentResources(PDDoc doc);
 
 }  // namespace vern::content

@@ -1,5 +1,6 @@
 #include "content/resources.h"
 
+#include "content/forms.h"
 #include "content/machine.h"
 #include "document/cycle_guard.h"
 #include "fonts/font_table.h"
@@ -51,7 +52,9 @@ PDFont PDContentFindFont(Machine& machine, KSAtom name) {
     PDFont font = usableFont(table, cache.find("Font"_atom, name));
     if (!font) {
         machine.syntaxError(ContentError::FontNotInResources);
-        font = &table.addByName("Helvetica");
+        PDFont& standIn = documentResources(machine.doc).standInFont;
+        if (!standIn) standIn = &table.addByName("Helvetica");
+        font = standIn;
     }
     cache.fonts.push_back({name, font});
     ScopeExit withdraw([&] { cache.fonts.pop_back(); });

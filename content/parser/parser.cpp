@@ -69,7 +69,11 @@ void Parser::parseRound() {
 }
 
 void Parser::endStream() {
-    if (stream_->failed()) machine_.tell(ContentError::BadContents);
+    // What comes before the damage is worth drawing, but a stream that gives nothing must not pass for a blank page.
+    if (stream_->failed()) {
+        require(tokensTaken_ > 0, ContentError::BadContents);
+        machine_.tell(ContentError::BadContents);
+    }
     stream_.close();
     tokensTaken_ = 0;
     ++streamIndex_;

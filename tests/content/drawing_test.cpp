@@ -1,4 +1,6 @@
+#include "content/highlights.h"
 #include "content/resources.h"
+#include "fonts/font_table.h"
 #include "platform/graphics/graphics.h"
 #include "support/atoms/atoms.h"
 #include "tests/content/drawn_page.h"
@@ -105,6 +107,59 @@ TEST_F(DrawingTest, XObjectsCanBeDrawnAfterTheRest) {
     second.draw(page, kPDDrawOnlyXObjects);
     EXPECT_EQ(std::tuple(second.at(10, 10), second.at(2, 2), second.at(84, 84)),
               std::tuple(Sheet::kBlack, Sheet::kBlue, Sheet::kWhite));
+}
+
+TEST_F(DrawingTest, ThousandsOfImages) {
+    std::string content;
+    for (int index = 0; index < 3000; ++index)
+        content += "q 1 0 0 1 " + std::to_string(index % 100) + " " + std::to_string(index / 100) + " cm /I Do Q ";
+    const std::string image = PdfBuilder::stream(
+        "/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceRGB /Filter /AHx", "0000FF>");
+    const Sheet sheet;
+    sheet.draw(pageOf(pageFile(content, "/XObject << /I 5 0 R >>", {image})));
+    EXPECT_EQ(sheet.at(99, 29), Sheet::kBlue);
+}
+
+TEST_F(DrawingTest, ADefaultSpaceCountsOnlyWhenColourIsCalibrated) {
+    const PDPage page = openPage("0.5 g 0 0 9 9 re f",
+                                 "/ColorSpace << /DefaultGray [/CalGray << /WhitePoint [0.95 1 1.09] /Gamma 4 >>] >>");
+    const Sheet plain, calibrated;
+    plain.draw(page);
+    PDPrefSetCalColor(true);
+    calibrated.draw(page);
+    EXPECT_EQ(plain.at(4, 4), 0x808080U);
+    EXPECT_LT(calibrated.at(4, 4), 0x606060U);
+}
+
+TEST_F(DrawingTest, AMissingFontIsHelvetica) {
+    const PDPage page = openPage("BT /Gone 10 Tf 20 30 Td (a) Tj /C 10 Tf (b) Tj /Bad 10 Tf [(c)] TJ ET",
+                                 "/Font << /C << /Subtype /Type1 /BaseFont /Courier >> /Bad 7 >>");
+    const PDContent content = PDPageAcquireContent(page);
+    EXPECT_EQ(PDContentGetNumXObjects(content), 0);
+    const PDFont helvetica = &fonts::fontTable(PDPageGetDoc(page))[0];
+    EXPECT_EQ(helvetica->nameText(), "Helvetica");
+    FixedRect rects[2];
+    EXPECT_EQ(PDContentGetTextRectsForFont(content, helvetica, nullptr), 2);
+    PDContentGetTextRectsForFont(content, helvetica, rects);
+    EXPECT_TRUE(FixedPointInFixedRect(intToFixed(22), intToFixed(32), &rects[0]));
+    EXPECT_GT(rects[1].left, intToFixed(25));
+    EXPECT_EQ(firstLogged(page).first, codeOf(ContentError::FontNotInResources));
+    PDContentRelease(content);
+}
+
+TEST_F(DrawingTest, HighlightsComeFromTheAnnotations) {
+    const std::string link = "<< /Subtype /Link /Rect [0 0 1 1] ";
+    const PDPage page = openPage("", "",
+                                 "/Annots [" + link + "/H /T /U true /C [1 0 0] /Range [[3 2] [3 2] [9 0]] >> 7 " +
+                                     link + "/H /I /Range [[1 1]] >> " + link + "/H /T /Range [[20 5]] >>]");
+    const PDContent content = PDPageAcquireContent(page);
+    for (int pass = 0; pass < 2; ++pass) Sheet().drawSlice(content, 0);
+    PDContentRelease(content);
+
+    std::vector<std::tuple<int, int, bool, Fixed>> found;
+    for (const auto& h : *content::highlightsOf(page))
+        found.emplace_back(h.first, h.last, h.underline, h.components[0]);
+    EXPECT_EQ(found, (decltype(found){{3, 4, true, kFixedOne}, {20, 24, false, 0}}));
 }
 
 TEST_F(DrawingTest, ContentThatRefersToItselfEnds) {

@@ -145,12 +145,14 @@ TEST_F(ParserTest, AnArrayOfStreamsIsOneContent) {
     const auto pageWith = [&](const std::string& contents) {
         PdfBuilder pdf = PdfBuilder::onePage("0 0 m 1 1");
         pdf.addStream("", "l S");
+        pdf.addStream("/Filter /ASCIIHexDecode", "not hex");
         pdf.set(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + contents + " >>");
         return pageOf(pdf.finish());
     };
     EXPECT_EQ(listing(pageWith("[4 0 R 5 0 R]")), "m l 16;");
     EXPECT_EQ(listing(pageWith("[]")), "");
     EXPECT_RAISES(BadContents, listing(pageWith("7")));
+    EXPECT_RAISES(BadContents, listing(pageWith("6 0 R")));
 }
 
 }  // namespace

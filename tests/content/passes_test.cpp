@@ -23,6 +23,7 @@ protected:
             const std::string at = std::to_string(index * 7 % 90) + ".3 " + std::to_string(index * 13 % 89) + ".6";
             content += "q 1 0 0 1 " + at + " cm 0." + std::to_string(index % 10) + " G 0 0 m 3 1 5 4 2 6 c S ";
             if (index % 50 == 49) content += "/A Do BT /F 9 Tf (ab) Tj [(c) -200 (d)] TJ ET ";
+            if (index % 9 == 0) content += "3 0 0 3 0 0 cm BI /W 4 /H 1 /BPC 8 /CS /G ID (Q<] EI ";
             content += "Q\n";
         }
         const std::string gap = "(" + std::string(20000, ' ') + ")";
