@@ -26,7 +26,7 @@ constexpr std::string_view kSuffixes[] = {"superior", "inferior",     "small",  
                                           "cedilla",  "hungarumlaut", "ogonek",    "caron",      "slash"};
 
 // Glyphs that may stand in for each other, the best first.
-const std::initializer_list<std::string_view> kLookalikes[] = {
+constexpr std::string_view kLookalikes[][5] = {
     {"quotesingle", "quoteright", "quoteleft"},
     {"quotedbl", "quotedblright", "quotedblleft"},
     {"tilde", "asciitilde"},
@@ -71,7 +71,8 @@ std::string_view stemOf(std::string_view name) {
 
 std::span<const std::string_view> lookalikesOf(std::string_view name) {
     for (const auto& names : kLookalikes) {
-        if (std::ranges::find(names, name) != names.end()) return names;
+        const std::span<const std::string_view> named(names, std::ranges::find(names, std::string_view()));
+        if (std::ranges::find(named, name) != named.end()) return named;
     }
     return {};
 }
