@@ -1,6 +1,5 @@
 // What image dictionaries mean, and what becomes of bad ones.
 #include "objects/errors.h"
-#include "tests/common/limits.h"
 #include "tests/content/images/image_page.h"
 
 namespace vern::test {

@@ -3,7 +3,6 @@
 #include "content/machine.h"
 #include "content/postscript/color_spaces.h"
 #include "content/postscript/image.h"
-#include "objects/errors.h"
 #include "tests/common/filters.h"
 #include "tests/content/images/image_page.h"
 
