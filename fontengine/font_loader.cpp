@@ -25,7 +25,8 @@ private:
         return true;
     }
 
-    bool text(Key key, Text) override {
+    bool text(Key key, Text value) override {
+        if (key == Key::FontName && font_.fontName_.empty()) font_.fontName_ = value;
         return key == Key::FontName || key == Key::Notice || key == Key::FullName || key == Key::FamilyName ||
                key == Key::Weight || key == Key::Version;
     }

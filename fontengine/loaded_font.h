@@ -53,6 +53,9 @@ public:
     // The font's own UniqueID, or one that the loader made up.
     uint32_t uniqueID() const { return uniqueID_; }
 
+    // The name under which the program defines the font. May be empty.
+    const String& fontName() const { return fontName_; }
+
     Fixed italicAngle() const { return italicAngle_; }
     Fixed underlinePosition() const { return underlinePosition_; }
     Fixed underlineThickness() const { return underlineThickness_; }
@@ -73,6 +76,7 @@ private:
     }
 
     T1FontDesc desc_;
+    String fontName_;
     Owned<T1BlendRec> blend_;
     Block<uint8_t[]> programs_;
     size_t programsSize_ = 0;

@@ -118,4 +118,11 @@ void PDFontGetWidths(PDFont font, uint16_t widths[256]) {
     });
 }
 
+void VernFontGetAdvances(PDFont font, Fixed advances[256]) {
+    entry([&] {
+        const auto& byCode = checked(font).widths().byCode;
+        std::copy(byCode.begin(), byCode.end(), advances);
+    });
+}
+
 int16_t PDFontGetMissingWidth(PDFont font) { return font->widths().missingWidth; }

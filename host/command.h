@@ -49,5 +49,6 @@ public:
 std::unique_ptr<Command> newInfoCommand();
 std::unique_ptr<Command> newRenderCommand();
 std::unique_ptr<Command> newTextCommand();
+std::unique_ptr<Command> newPrintCommand();
 
 }  // namespace vern::host

@@ -17,6 +17,7 @@ constexpr Verb kVerbs[] = {
     {"info", "Describe a document", newInfoCommand},
     {"render", "Draw pages as PNG or PPM pictures", newRenderCommand},
     {"text", "Write the words of pages", newTextCommand},
+    {"print", "Write a PostScript job", newPrintCommand},
 };
 
 constexpr const char* kFooter =

@@ -37,8 +37,7 @@ public:
 
 private:
     void writeName(KSAtom name) {
-        PSWriteChar(stm_, '/');
-        PSWriteAtomString(stm_, name);
+        PSWriteName(stm_, atomText(name));
         PSWriteSpace(stm_);
     }
 

@@ -1,6 +1,6 @@
 #include "content/postscript/data.h"
 
-#include "objects/errors.h"
+#include "objects/access.h"
 #include "objects/filters/filters.h"
 #include "objects/streams.h"
 
@@ -18,6 +18,17 @@ void PSEmitData(const PSOutput& out, Bytes bytes) {
 void PSCopyStream(KSStm stm, OvoObj stream, OvoStreamOpenMode mode) {
     const OwnedStream source(OvoStreamOpenStm(stream, mode));
     objects::copyData(source.get(), stm);
+}
+
+void PSEmitEntries(const PSOutput& out, OvoObj dict, std::initializer_list<KSAtom> keys) {
+    for (const KSAtom key : keys) {
+        const auto value = objects::lookUp(dict, key);
+        if (!value) continue;
+        PSWriteName(out.stm, atomText(key));
+        PSWriteSpace(out.stm);
+        OvoObjWritePS(*value, out.stm, out.level, out.binaryOK);
+        PSWriteBytes(out.stm, "\rdef\r");
+    }
 }
 
 }  // namespace vern::content

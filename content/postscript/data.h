@@ -1,6 +1,8 @@
 // Bulk data in a PostScript program. A failed write raises the write error.
 #pragma once
 
+#include <initializer_list>
+
 #include <vern/objects.h>
 
 #include "content/postscript/output.h"
@@ -12,5 +14,8 @@ void PSEmitData(const PSOutput& out, Bytes bytes);
 
 // Copies the data of a stream object: decoded, or with OvoOpenUnfiltered only decrypted.
 void PSCopyStream(KSStm stm, OvoObj stream, OvoStreamOpenMode mode = OvoOpenFiltered);
+
+// Defines, in the printer's current dictionary, those of `keys` that `dict` has.
+void PSEmitEntries(const PSOutput& out, OvoObj dict, std::initializer_list<KSAtom> keys);
 
 }  // namespace vern::content

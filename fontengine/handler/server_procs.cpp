@@ -212,6 +212,7 @@ const FSFontServerProcs kT1ServerProcs = {
     .write = T1FontWriteTemp,
     .derive = T1FontCloneEncoded,
     .setEncoding = T1FontSetEncoding,
+    .download = T1FontDownload,
     .getBBox = T1FontGetBBox,
     .getName = T1FontGetName,
     .getEncodingNames = T1FontGetEncodingNames,

@@ -1,6 +1,7 @@
 #include "fonts/type1/engine_setup.h"
 
 #include "fontengine/handler/client.h"
+#include "fonts/platform/download.h"
 #include "fonts/type1/font_files.h"
 #include "fonts/type1/pfb_segments.h"
 #include "fonts/type1/raster_device.h"
@@ -15,6 +16,9 @@ constexpr const char* kRequiredFonts[] = {kSansSubstitutionFont, kSerifSubstitut
 
 constexpr T1HandlerClientProcs kClient = {
     .writeFontData = WFWriteFontSegment,
+    .needsDownload = WFFontNeedsDownload,
+    .wasDownloaded = WFFontWasDownloaded,
+    .writePS = WFPassThroughWrite,
     .getEncodingNames = WFGetStdEncodingNames,
     .sansFontName = kSansSubstitutionFont,
     .serifFontName = kSerifSubstitutionFont,

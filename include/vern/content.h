@@ -7,5 +7,6 @@
 #include <vern/content/enumeration.h>
 #include <vern/content/page_cache.h>
 #include <vern/content/pieces.h>
+#include <vern/content/postscript.h>
 
 #endif

@@ -2,6 +2,7 @@
 #ifndef VERN_FONTS_H
 #define VERN_FONTS_H
 
+#include <vern/fonts/download.h>
 #include <vern/fonts/embedded.h>
 #include <vern/fonts/encoding.h>
 #include <vern/fonts/font.h>

@@ -1,5 +1,6 @@
 #include "support/streams/postscript_writer.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <vern/errors.h>
@@ -77,6 +78,16 @@ void PSWriteChar(KSStm stm, char character) {
 }
 
 void PSWriteAtomString(KSStm stm, KSAtom atom) { PSWriteBytes(stm, atomText(atom)); }
+
+void PSWriteName(KSStm stm, std::string_view name) {
+    if (!name.empty() && std::all_of(name.begin(), name.end(), isPSNameCharacter)) {
+        PSWriteChar(stm, '/');
+        PSWriteBytes(stm, name);
+    } else {
+        PSWriteString(stm, asBytes(name), false);
+        PSWriteBytes(stm, "cvn");
+    }
+}
 
 void PSWriteInt(KSStm stm, int32_t value) {
     char text[kNumberSize];

@@ -15,6 +15,14 @@ void PSWriteBytes(KSStm stm, std::string_view text);
 void PSWriteChar(KSStm stm, char character);
 // The atom's text, without a slash.
 void PSWriteAtomString(KSStm stm, KSAtom atom);
+// A literal name: a slash and the text, or, for one that the printer would not read as a single token, code that makes
+// it.
+void PSWriteName(KSStm stm, std::string_view name);
+
+constexpr bool isPSNameCharacter(char character) {
+    return character > ' ' && character <= '~' &&
+           std::string_view("()<>[]{}/%").find(character) == std::string_view::npos;
+}
 
 inline void PSWriteCR(KSStm stm) { stm->put('\r'); }
 inline void PSWriteSpace(KSStm stm) { stm->put(' '); }

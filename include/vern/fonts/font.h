@@ -101,6 +101,8 @@ VERN_API void PDFontGetFontMatrix(PDFont font, FixedMatrix* matrix);
 
 /* The width of each code in thousandths of an em; 0 outside /FirstChar../LastChar. Checked. */
 VERN_API void PDFontGetWidths(PDFont font, uint16_t widths[256]);
+/* The widths by which text advances, in ems and unrounded, as a printer needs them. Checked. */
+VERN_API void VernFontGetAdvances(PDFont font, Fixed advances[256]);
 /* The width that text gives to a code without one of its own. */
 VERN_API int16_t PDFontGetMissingWidth(PDFont font);
 
