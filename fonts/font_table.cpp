@@ -46,7 +46,7 @@ void markBlankCodes(PDFontRec& font) {
         const Error failure{caught([&] { custom = font.encoding(); })};
         if (isTransient(failure)) raise(failure.code);
     }
-    const auto isFree = [&](char code) { return !custom || !custom->glyphNames[size_t(code)]; };
+    const auto isFree = [&](uint8_t code) { return !custom || !custom->glyphNames[code]; };
     font.set(FontFlag::ReturnIsBlank, isFree('\r'));
     font.set(FontFlag::LineFeedIsBlank, isFree('\n'));
     font.set(FontFlag::SpaceIsBlank, isFree(' '));

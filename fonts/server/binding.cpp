@@ -233,8 +233,8 @@ Use FSFontFromPDFont(PDFontRec& font) {
     return useDefaultFont();
 }
 
+// The new use is taken before the old is given back, so a font that is wanted again is not closed and reopened.
 void setBinding(PDFontRec& font, Use use) {
-    // The old font goes last, so that a font that is wanted again is not closed and reopened.
     unbind(font);
     if (use) font.binding = use.release()->id;
     font.ref = font.binding.value_or(kNoFont);

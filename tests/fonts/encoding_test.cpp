@@ -61,6 +61,7 @@ TEST_F(EncodingTest, MacRomanTranslatesAsIconvDoes) {
         EXPECT_EQ(mac->toHost[code], converts ? uint8_t(to) : int(kPDNoCode)) << code;
     }
     iconv_close(converter);
+    PDFontXlateTableRelease(mac);
 }
 
 TEST_F(EncodingTest, TranslatesStrings) {
@@ -75,6 +76,7 @@ TEST_F(EncodingTest, TranslatesStrings) {
     EXPECT_FALSE(PDFontXlateOkay(accented, codes, out, 2));
     PDFontXlateStringToPDFDocEnc(accented, codes, out, 2);
     EXPECT_THAT(out, ElementsAre('a', 24));
+    EXPECT_STREQ(PDGetPDFDocEncoding()[24], "breve");
 
     const PDFont symbol = load(type1("Symbol"));
     EXPECT_FALSE(PDFontXlateString(symbol, codes, out, 2));

@@ -3,6 +3,7 @@
 
 #include "resources/glyph_lists.h"
 #include "tests/fonts/font_fixture.h"
+#include "tools/urw_fonts.h"
 
 namespace vern::test {
 namespace {
@@ -92,6 +93,35 @@ TEST_F(FontTest, Names) {
     EXPECT_EQ(instance.subtype, "MMType1"_atom);
 }
 
+TEST_F(FontTest, KeepsWhatAHostLeavesWithIt) {
+    const PDDoc doc = openWith({type1("Symbol")});
+    const PDFont font = fontAt(doc, 0);
+    EXPECT_EQ(PDFontGetDoc(font), doc);
+    EXPECT_EQ(PDFontGetSubtype(font), OvoNameValue(OvoDictGet(PDFontGetOvoObj(font), "Subtype"_atom)));
+
+    char alias[4];
+    EXPECT_EQ(PDFontGetAlias(font, alias, sizeof alias), 0);
+    PDFontSetAlias(font, "Other");
+    EXPECT_EQ(PDFontGetAlias(font, alias, sizeof alias), 5);
+    EXPECT_STREQ(alias, "Oth");
+    PDFontSetClientData(font, alias);
+    EXPECT_EQ(PDFontGetClientData(font), alias);
+    PDFontSetRef(font, 77);
+    EXPECT_EQ(PDFontGetRef(font), 77);
+    EXPECT_TRUE(PDFontGetWantsXShow(font));
+    PDFontSetWantsXShow(font, false);
+    EXPECT_FALSE(PDFontGetWantsXShow(font));
+
+    // Each way of translating overrides the one before it.
+    PDFontSetXlate(font, true);
+    EXPECT_EQ(font->xlateKind(), fonts::XlateKind::ToHost);
+    PDFontNotFound(font, '?');
+    EXPECT_EQ(font->xlateKind(), fonts::XlateKind::ToSubstituteCode);
+    PDFontSetUsePDFDocEncoding(font, true);
+    EXPECT_EQ(font->xlateKind(), fonts::XlateKind::ToPDFDoc);
+    EXPECT_TRUE(PDFontGetXlate(font) && PDFontGetUsePDFDocEncoding(font));
+}
+
 TEST_F(FontTest, HandlesAreCheckedAndHoldTheirDocument) {
     const PDDoc doc = openWith({type1("Helvetica")});
     const PDFont font = fontAt(doc, 0);
@@ -106,15 +136,7 @@ TEST_F(FontTest, HandlesAreCheckedAndHoldTheirDocument) {
 }
 
 TEST_F(FontTest, Base14WidthsAreThoseOfTheAfmFiles) {
-    const std::pair<const char*, const char*> faces[] = {{"Courier-BoldOblique", "NimbusMonoPS-BoldItalic"},
-                                                         {"Helvetica", "NimbusSans-Regular"},
-                                                         {"Helvetica-Bold", "NimbusSans-Bold"},
-                                                         {"Times-Roman", "NimbusRoman-Regular"},
-                                                         {"Times-Italic", "NimbusRoman-Italic"},
-                                                         {"Times-BoldItalic", "NimbusRoman-BoldItalic"},
-                                                         {"Symbol", "StandardSymbolsPS"},
-                                                         {"ZapfDingbats", "D050000L"}};
-    for (const auto& [name, file] : faces) {
+    for (const auto& [name, file, flags] : tools::kStandardFonts) {
         // The files' own codes are those of a font without /Encoding.
         const auto own = widthsOf(load(type1(name)));
         std::map<std::string, int> widthByName;
@@ -181,6 +203,27 @@ TEST_F(FontTest, Type3WidthsAndBoxesGoThroughTheMatrix) {
     const PDFont boxless = withMatrix("[1 0 0 1 0 0]");
     EXPECT_TRUE(boxless->has(FontFlag::EmptyType3BBox));
     EXPECT_EQ(boxless->box.left, fonts::kBoxUnset);
+}
+
+TEST_F(FontTest, EachMetricComesFromItsOwnKey) {
+    const PDFont font =
+        load(type1("A", descriptor("/StemH 1 /XHeight 2 /Leading 3 /MaxWidth 4 /AvgWidth 5 /ItalicAngle 6")));
+    std::vector<int> values;
+    for (const auto get : {PDFontGetStemH, PDFontGetXHeight, PDFontGetLeading, PDFontGetMaxWidth, PDFontGetAvgWidth,
+                           PDFontGetItalicAngle, PDFontGetStemV, PDFontGetCapHeight, PDFontGetAscent, PDFontGetDescent})
+        values.push_back(get(font));
+    EXPECT_THAT(values, testing::ElementsAre(1, 2, 3, 4, 5, 6, 80, 700, 750, -250));
+
+    const PDFont drawn = load(type3("/FontMatrix [0.5 0 0 0.25 0 0] /FontBBox [-100 -200 1000 900]"));
+    for (const PDFont each : {font, drawn}) {
+        FixedRect box;
+        PDFontGetBBox(each, &box);
+        EXPECT_EQ(box, (FixedRect{intToFixed(-100), intToFixed(900), intToFixed(1000), intToFixed(-200)}));
+    }
+    FixedMatrix matrix;
+    PDFontGetFontMatrix(drawn, &matrix);
+    EXPECT_EQ(matrix, (FixedMatrix{kFixedHalf, 0, 0, kFixedOne / 4, 0, 0}));
+    EXPECT_RAISES(GeneralError::BadArgument, PDFontGetFontMatrix(font, &matrix));
 }
 
 TEST_F(FontTest, MendsImplausibleMetrics) {

@@ -41,8 +41,7 @@ VERN_API void PDFontXlateTableRelease(const PDEncodingRec* table);
 /* The 256 glyph names of PDFDocEncoding. They are the library's. */
 VERN_API const char* const* PDGetPDFDocEncoding(void);
 
-/* Translates to host codes, a space standing for a code without one. False, and nothing written, without an encoding.
- */
+/* Translates to host codes, with a space for a code that has none. Without an encoding: false, and nothing written. */
 VERN_API KSBool PDFontXlateString(PDFont font, const uint8_t* codes, uint8_t* hostCodes, uint32_t count);
 /* The same, but stops and answers false at the first code without a host code. */
 VERN_API KSBool PDFontXlateOkay(PDFont font, const uint8_t* codes, uint8_t* hostCodes, uint32_t count);

@@ -106,12 +106,11 @@ VERN_API void VernFontGetAdvances(PDFont font, Fixed advances[256]);
 /* The width that text gives to a code without one of its own. */
 VERN_API int16_t PDFontGetMissingWidth(PDFont font);
 
-/* Keeps a pointer of the host's with the font. */
+/* Set and get a pointer that the host keeps with the font. At first NULL. */
 VERN_API void PDFontSetClientData(PDFont font, void* clientData);
 VERN_API void* PDFontGetClientData(PDFont font);
 
-/* Whether a string with spacing adjustments may be shown in one piece, with an advance for each glyph. At first true.
- */
+/* Whether a string with spacing adjustments may be shown whole, with an advance for each glyph. At first true. */
 VERN_API void PDFontSetWantsXShow(PDFont font, KSBool wantsXShow);
 VERN_API KSBool PDFontGetWantsXShow(PDFont font);
 

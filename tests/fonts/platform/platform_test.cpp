@@ -93,6 +93,25 @@ TEST_F(FontPlatform, ReadsProfilesFromTheirDirectoryOrElseBesideTheLibrary) {
     EXPECT_EQ(read(nullptr, 8), "6Zoom\0T\0\0"s);
 }
 
+TEST(HostValues, AreKeptApartAndTheEngineIsAlwaysTheLibrarysOwn) {
+    WFAppIsInitialized(1);
+    WFSetBackdoorScaling(2);
+    WFFontTableRebuilt();
+    WFIsFirstLaunch();
+    WFTossEmbeddedFonts();
+    EXPECT_EQ(WFIsAppInitialized(), 1U);
+    EXPECT_EQ(WFGetBackdoorScaling(), 2U);
+    EXPECT_TRUE(WFHasFontTableBeenRebuilt());
+    WFDoneWithFontRebuild();
+    EXPECT_FALSE(WFHasFontTableBeenRebuilt());
+
+    char version[8];
+    WFGetRFXVersion(version);
+    EXPECT_STREQ(version, "02.001");
+    EXPECT_TRUE(WFMarkPrintJob());
+    EXPECT_FALSE(WFUsingSystemRFX() || WFUsingLoadableRFX() || FSTextServerCreateLVR());
+}
+
 TEST(DriverInfo, IsCutToFitAndCanBeForgotten) {
     char name[kWFDriverNameSize];
     uint16_t value = 0;

@@ -1,69 +1,24 @@
-#include <bit>
-
 #include "fonts/download_record.h"
 #include "fonts/truetype/font_cache.h"
 #include "platform/gdi/log_font.h"
 #include "platform/gdi/surface.h"
 #include "support/bytes.h"
 #include "tests/common/limits.h"
-#include "tests/common/truetype_fonts.h"
-#include "tests/fonts/font_fixture.h"
+#include "tests/fonts/showing_fixture.h"
 
 namespace vern::test {
 namespace {
 
 using testing::HasSubstr;
 
-FixedMatrix matrix(int a, int b, int c, int d) {
-    return {intToFixed(a), intToFixed(b), intToFixed(c), intToFixed(d), intToFixed(128), intToFixed(128)};
-}
-
-std::string trueType(const std::string& name, const std::string& entries = "") {
-    return "<< /Subtype /TrueType /BaseFont /" + name + " " + entries + " >>";
-}
-
-class TrueTypeServer : public FontFixture {
+class TrueTypeServer : public ShowingFixture {
 protected:
-    static constexpr int kSide = 256;
-
-    TrueTypeServer() : FontFixture(FontServers::Platform) {}
-    ~TrueTypeServer() override { FSTextServerDestroy(server_); }
-
-    PDFont embed(const std::string& name, const std::string& program) {
-        return load(trueType(name, descriptor("/FontFile2 5 0 R") + widthsFrom(65, 1, "600")),
-                    {PdfBuilder::stream("/Length1 " + std::to_string(program.size()), program)});
-    }
-
-    // The bitmap; empty when the server will not draw.
-    std::string show(PDFont font, std::string_view text, FixedMatrix at = matrix(40, 0, 0, -40),
-                     const FixedPoint* advances = nullptr) {
-        std::string bits(kSide * kSide / 8, '\0');
-        const Rect16 bounds{0, 0, kSide, kSide};
-        const bool shown = server_->showToBitmap(server_, reinterpret_cast<uint8_t*>(bits.data()), &bounds, kSide / 8,
-                                                 PDFontGetRef(font), font, asBytes(text).data(), int32_t(text.size()),
-                                                 &at, nullptr, 0, 0, false, advances);
-        return shown ? bits : "";
-    }
-
-    static gdi::Box inkBox(const std::string& bits) {
-        gdi::Box box{kSide, kSide, 0, 0};
-        for (int i = 0; i < int(bits.size()) * 8; ++i) {
-            const int x = i % kSide, y = i / kSide;
-            if (bits[i / 8] & 0x80 >> i % 8)
-                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), y + 1};
-        }
-        return box;
-    }
-
     static bool isTrueType(PDFont font) {
         char name[64];
         KSAtom kind = 0;
         FSGetFontInfo(font, name, sizeof name, &kind);
         return kind == "TrueType"_atom;
     }
-
-    InstalledFonts installed_{"LiberationSans-Regular", "LiberationSans-Italic", "DejaVuSerif"};
-    FSTextServer server_ = FSTextServerCreateBitmap();
 };
 
 TEST_F(TrueTypeServer, FindsInstalledFacesByTheirDocumentNames) {
@@ -114,6 +69,7 @@ TEST_F(TrueTypeServer, PaintsDeviceColoursOnAContext) {
         return shown ? pixel[0] << 16 | pixel[1] << 8 | pixel[2] : -1;
     };
     EXPECT_EQ(paint("DeviceGray"_atom, {kFixedHalf}), 0x7F7F7F);
+    FSTextServerReset(raster);
     EXPECT_EQ(paint("DeviceRGB"_atom, {kFixedMax, kFixedHalf, kFixedMin}), 0xFF8000);
     EXPECT_EQ(paint("DeviceCMYK"_atom, {kFixedOne, 0, 0, kFixedHalf}), 0x008080);
     EXPECT_EQ(paint("CalRGB"_atom, {kFixedOne}), -1);
@@ -147,10 +103,10 @@ TEST_F(TrueTypeServer, LikeNamedSubsetsKeepTheirOwnGlyphsAndLeaveNoFiles) {
     // Both call themselves "Liberation Sans", as does an installed font.
     const ScratchDirectory temporary;
     std::string nameless = readTrueTypeFont("LiberationSans-Bold");
-    const PDFont first = embed("AAAAAA+Own", readTrueTypeFont("LiberationSans-Italic"));
-    const PDFont second = embed("AAAAAA+Own", nameless);
+    const PDFont first = embedTrueType("AAAAAA+Own", readTrueTypeFont("LiberationSans-Italic"));
+    const PDFont second = embedTrueType("AAAAAA+Own", nameless);
     nameless[tableEntry(nameless, "name") + 3] = 'x';
-    const PDFont third = embed("AAAAAA+Own", nameless);
+    const PDFont third = embedTrueType("AAAAAA+Own", nameless);
 
     const std::string bold = show(second, "Ag");
     EXPECT_EQ(show(first, "Ag"), show(load(trueType("Arial,Italic")), "Ag"));
@@ -159,7 +115,7 @@ TEST_F(TrueTypeServer, LikeNamedSubsetsKeepTheirOwnGlyphsAndLeaveNoFiles) {
     PDDocClose(first->doc);
     EXPECT_EQ(show(second, "Ag"), bold);
 
-    EXPECT_FALSE(isTrueType(embed("AAAAAA+Own", nameless.substr(0, nameless.size() / 2))));
+    EXPECT_FALSE(isTrueType(embedTrueType("AAAAAA+Own", nameless.substr(0, nameless.size() / 2))));
     PDShutdown();
     EXPECT_THAT(temporary.names(), testing::IsEmpty());
 }
@@ -181,7 +137,7 @@ TEST_F(TrueTypeServer, SendsEachFaceUnderItsOwnNameAndReportsAFailedWrite) {
     const PDFont arial = load(trueType("Arial", "/Encoding /MacRomanEncoding"));
     EXPECT_EQ(send(arial), "LiberationSans");
     const std::string program = readTrueTypeFont("LiberationMono-Regular");
-    EXPECT_NE(send(embed("AAAAAA+Own", program)), send(embed("AAAAAA+Own", program)));
+    EXPECT_NE(send(embedTrueType("AAAAAA+Own", program)), send(embedTrueType("AAAAAA+Own", program)));
 
     job = "full";
     EXPECT_EQ(KestFSDownloadPSFont(arial, &record), kFSDownloadWriteFailed);
@@ -194,7 +150,7 @@ TEST_F(TrueTypeServer, SurvivesEachAllocationFailing) {
     const FixedPoint advances[2] = {};
     for (uint64_t successes = 0; successes < 60; ++successes) {
         FSReinitialize();
-        const PDFont font = embed("AAAAAA+Own", program);
+        const PDFont font = embedTrueType("AAAAAA+Own", program);
         {
             const FailingAllocations failing(successes, 2);
             caught([&] { show(font, "Ag", matrix(40, 0, 10, -40), advances); });

@@ -1,0 +1,133 @@
+// From a font's dictionary to its ink, with nothing make-believe in between.
+#include "fonts/server/font_server.h"
+#include "tests/common/limits.h"
+#include "tests/common/type1_fonts.h"
+#include "tests/fonts/showing_fixture.h"
+
+namespace vern::test {
+namespace {
+
+using testing::IsEmpty;
+
+// A Type 1 font whose A is a box as high as given, and whose B is half as high.
+std::string boxFont(int height) {
+    const auto box = [](int top) {
+        return "0 600 hsbw 0 hmoveto 500 hlineto " + std::to_string(top) + " vlineto -500 hlineto closepath endchar";
+    };
+    FontSource source;
+    source.glyphs.emplace_back("A", box(height));
+    source.glyphs.emplace_back("B", box(height / 2));
+    return source.assemble();
+}
+
+std::string fontFile(const std::string& program, size_t claimedLength = 0) {
+    const size_t length = claimedLength ? claimedLength : program.size();
+    return PdfBuilder::stream("/Length1 " + std::to_string(length) + " /Length2 0 /Length3 0", program);
+}
+
+class Showing : public ShowingFixture {
+protected:
+    static std::string embedding(const std::string& name, const std::string& entries = "") {
+        return type1(name, entries + descriptor("/FontFile 5 0 R") + widthsFrom(65, 2, "600 600"));
+    }
+
+    int heightOf(PDFont font, std::string_view text) { return inkBox(show(font, text)).height(); }
+
+    // The server's kind, the kFSFont bits and the name of what is drawn, once the font has shown a string.
+    std::string drawnBy(PDFont font) {
+        EXPECT_GT(heightOf(font, "AB"), 20);
+        char name[64];
+        KSAtom kind = 0;
+        const uint32_t bits = KestFSGetFontInfo(font, name, sizeof name, &kind);
+        return std::string(KSAtomGetString(kind)) + " " + std::to_string(bits) + " " + name;
+    }
+};
+
+TEST_F(Showing, EachKindOfFontIsDrawnByItsServerAndLeavesNoFile) {
+    const ScratchDirectory temporary;
+    EXPECT_EQ(drawnBy(load(type1("Times-Roman", "/Encoding /WinAnsiEncoding"))), "Type1 0 ");
+    EXPECT_EQ(drawnBy(load(embedding("ABCDEF+Boxes"), {fontFile(boxFont(700))})), "Type1 6 Boxes");
+    EXPECT_EQ(drawnBy(embedTrueType("ABCDEF+Own", readTrueTypeFont("LiberationMono-Regular"))), "TrueType 6 Own");
+    EXPECT_EQ(drawnBy(load(trueType("DejaVuSerif"))), "TrueType 4 ");
+    EXPECT_EQ(drawnBy(load(type1("Absent", descriptor("/Flags 34") + widthsFrom(65, 2, "600 600")))),
+              "Type1 5 ZarvoSerifMM");
+    EXPECT_EQ(drawnBy(load(type1("Absent", descriptor("/Flags 4") + widthsFrom(65, 2, "600 600")))),
+              "Type1 1 Helvetica");
+
+    while (!document::openDocuments().empty()) PDDocClose(document::openDocuments().front());
+    EXPECT_THAT(temporary.names(), IsEmpty());
+}
+
+TEST_F(Showing, LikeNamedFontsOfTwoDocumentsKeepTheirOwnGlyphs) {
+    const std::string toA = "/Encoding << /Differences [1 /A] >>", toB = "/Encoding << /Differences [1 /B] >>";
+    const PDFont tall = load(embedding("ABCDEF+Boxes", toA), {fontFile(boxFont(1000))});
+    const PDFont low = load(embedding("ABCDEF+Boxes", toB), {fontFile(boxFont(500))});
+    EXPECT_EQ(heightOf(tall, "\1"), 40);
+    EXPECT_EQ(heightOf(low, "\1"), 10);
+    EXPECT_EQ(heightOf(tall, "B"), 20);
+
+    const PDFont first = load(type1("Times-Roman", toA)), second = load(type1("Times-Roman", toB));
+    EXPECT_EQ(show(first, "\1"), show(second, "A"));
+    EXPECT_EQ(show(second, "\1"), show(first, "B"));
+
+    for (const int width : {400, 900}) {
+        const PDFont absent = load(type1("Absent", descriptor() + widthsFrom('H', 1, std::to_string(width))));
+        EXPECT_NEAR(inkBox(show(absent, "HH")).right - inkBox(show(absent, "H")).right, width * 40 / 1000.0, 1);
+    }
+}
+
+TEST_F(Showing, AProgramThatCannotBeUsedFallsBack) {
+    const ScratchDirectory temporary;
+    const std::string sound = boxFont(700), widths = widthsFrom(65, 2, "600 600");
+    const auto compact = [&](const std::string& flags) {
+        return type1("A", descriptor(flags + "/FontFile3 5 0 R") + widths);
+    };
+    const struct {
+        std::string dictionary, program, drawnBy;
+        std::vector<KSErrorCode> warnings;
+    } cases[] = {
+        {embedding("A"), fontFile(sound.substr(0, sound.size() / 4)), "Type1 5 ZarvoSansMM", {}},
+        {embedding("A"),
+         fontFile(sound, 2 * sound.size()),
+         "Type1 5 ZarvoSansMM",
+         {codeOf(DocError::FontNotExtracted)}},
+        {trueType("A", descriptor("/FontFile2 5 0 R") + widths), fontFile(sound), "Type1 5 ZarvoSansMM", {}},
+        {compact(""), fontFile("?"), "Type1 5 ZarvoSansMM", {}},
+        {compact("/Flags 4 "), fontFile("?"), "Type1 1 Helvetica", {codeOf(DocError::FontNotFound)}},
+    };
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.dictionary);
+        const PDFont font = load(expected.dictionary, {expected.program});
+        EXPECT_EQ(drawnBy(font), expected.drawnBy);
+        EXPECT_EQ(warnings(font), expected.warnings);
+        EXPECT_THAT(temporary.names(), IsEmpty());
+    }
+}
+
+TEST_F(Showing, ThirtyFontsTakingTurnsAreEachLoadedOnce) {
+    constexpr int kFonts = 30;
+    static int installations;
+    installations = 0;
+    KestFSPlatSpec counting = fonts::platSpec();
+    counting.beginInstall = [] { ++installations; };
+    KestFSRgstPlatSpec(&counting);
+
+    std::vector<std::string> dictionaries;
+    for (int i = 0; i < kFonts; ++i)
+        dictionaries.push_back(embedding("Boxes" + std::to_string(i), "/Encoding << /Differences [1 /A] >>"));
+    const PDDoc doc = openWith(dictionaries, {fontFile(boxFont(500))});
+    for (int i = 0; i < kFonts; ++i) EXPECT_EQ(heightOf(fontAt(doc, i), "\1"), 20);
+
+    // Whatever had to be read or built again would need memory.
+    const FailingAllocations noMemory(0);
+    for (int i = 0; i < kFonts; ++i) {
+        const PDFont font = &fonts::fontTable(doc)[i];
+        EXPECT_EQ(heightOf(font, "\1"), 20);
+        EXPECT_STREQ(font->encoding()->glyphNames[1], "A");
+        EXPECT_EQ(fonts::roundedWidths(*font)['A'], 600);
+    }
+    EXPECT_EQ(installations, kFonts);
+}
+
+}  // namespace
+}  // namespace vern::test
