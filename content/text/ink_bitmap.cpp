@@ -25,6 +25,23 @@ GFBitmapDesc describe(const InkBitmap& bitmap) {
     return {bitmap.box, bitmap.bits, bitmap.rowBytes, kGFGray, 1, kSetIsInk, 0, nullptr};
 }
 
+// Without its blank margins, to the byte. A font's box is far larger than most of its glyphs, and turning is slow.
+InkBitmap cropped(const InkBitmap& bitmap) {
+    Rect16 ink = kNowhere;  // in bytes and rows
+    for (int16_t row = 0; row < bitmap.box.yMax - bitmap.box.yMin; ++row) {
+        for (int16_t byte = 0; byte < bitmap.rowBytes; ++byte) {
+            if (bitmap.bits[row * bitmap.rowBytes + byte] != 0)
+                ink = united(ink, {byte, row, int16_t(byte + 1), int16_t(row + 1)});
+        }
+    }
+    if (isEmpty(ink)) return {};
+    const auto column = [&](int byte) { return saturate<int16_t>(bitmap.box.left + byte * 8); };
+    const auto row = [&](int index) { return int16_t(bitmap.box.yMin + index); };
+    return {bitmap.bits + ink.yMin * bitmap.rowBytes + ink.left,
+            {column(ink.left), row(ink.yMin), column(ink.right), row(ink.yMax)},
+            bitmap.rowBytes};
+}
+
 // PDTextMatrixIsUpright: a uniform scale, perhaps with quarter turns.
 bool isUpright(const FixedMatrix& m) {
     return (m.a | m.d) == 0 ? m.b == m.c && m.b != 0 : (m.b | m.c) == 0 && m.a == -int64_t(m.d);
@@ -67,17 +84,20 @@ private:
         const Rect16 box = enclosingRect16(saturatedBox(upright, run.box()));
         const int32_t rowBytes = roundUp(box.right - box.left, 32) / 8;
         const size_t bytes = size_t(rowBytes) * size_t(box.yMax - box.yMin);
+        if (isEmpty(box)) return true;
         if (bytes > picture_.size()) return false;
 
         std::fill_n(picture_.begin(), bytes, 0);
         const InkBitmap picture{picture_.data(), box, rowBytes};
-        if (bytes == 0 || !askServer(server_, run, upright, picture)) return true;
+        if (!askServer(server_, run, upright, picture)) return true;
+        const InkBitmap ink = cropped(picture);
+        if (!ink.bits) return true;
 
         const FixedMatrix& m = run.matrix;
         const auto perPixel = [&](Fixed perEm) { return fixedToFloat(perEm) / float(size); };
         const FloatMatrix placement{perPixel(m.a),  perPixel(m.b),     -perPixel(m.c),
                                     -perPixel(m.d), fixedToFloat(m.h), fixedToFloat(m.v)};
-        GFDrawImage(port_, describe(picture), placement, GFImageMode::Mask);
+        GFDrawImage(port_, describe(ink), placement, GFImageMode::Mask);
         return true;
     }
 
