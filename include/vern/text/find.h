@@ -9,18 +9,13 @@
 
 VERN_BEGIN_C
 
-enum {
-    kPDFindWholeWords = 0x1,
-    kPDFindMatchCase = 0x2, /* without it, only the letters A to Z match their other case */
-    kPDFindBackward = 0x4,
-    kPDFindAllMatches = 0x8
-};
+enum { kPDFindWholeWords = 0x1, kPDFindMatchCase = 0x2, kPDFindBackward = 0x4, kPDFindAllMatches = 0x8 };
 
 /* A find on the document's first page, for PDFindDestroy. It does not hold the document. */
 VERN_API PDFind PDFindCreate(PDDoc doc);
 VERN_API void PDFindDestroy(PDFind find);
 
-/* Makes the next PDFindText search anew, on that page. Raises the bad-argument error for a NULL find. */
+/* Makes the next PDFindText search anew, on that page. Raises the bad-argument error for a NULL find or a bad page. */
 VERN_API void PDFindSetPage(PDFind find, int32_t pageNumber);
 /* -1 and NULL for a NULL find. */
 VERN_API int32_t PDFindGetPage(PDFind find);

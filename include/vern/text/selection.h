@@ -41,7 +41,7 @@ VERN_API PDTextSelect PDTextSelectCreateWordHilite(PDPage page, const PDHiliteEn
 VERN_API RecLst PDTextSelectRangeConvertSorted(PDPage page, PDTextSelectRange* ranges, int32_t count);
 
 /* Takes over the chain of `other`: each of its records joins the one for its page, or else the end of the chain.
- * Nothing happens if either is NULL, or if the page of `other` cannot be found. */
+ * Nothing happens if either is NULL. If this raises, `other` is still the caller's. */
 VERN_API void PDTextSelectExtend(PDTextSelect selection, PDTextSelect other);
 /* Frees the whole chain. NULL is ignored. */
 VERN_API void PDTextSelectDestroy(PDTextSelect selection);
