@@ -53,6 +53,14 @@ constexpr Pattern kPatterns[] = {
 
 Direction turned(Direction direction, int places) { return static_cast<Direction>((direction + places) & 7); }
 
+// Whether the neighbours hang together only through the pixel in their middle.
+bool isOnlyLink(uint8_t neighbours) {
+    constexpr uint8_t kCorners = 0x55;
+    // Two sides touch across the corner between them.
+    const uint8_t ring = neighbours | (std::rotl(neighbours, 1) & std::rotr(neighbours, 1) & kCorners);
+    return std::popcount(static_cast<uint8_t>(ring & ~std::rotl(ring, 1))) > 1;
+}
+
 // The outermost crossings of a part of the glyph in one row.
 struct Bounds {
     const Node *left = nullptr, *right = nullptr;
@@ -176,8 +184,12 @@ Remedies remediesFor(NeighbourMasks neighbours, Direction contact) {
     for (const Pattern& pattern : kPatterns) {
         if (pattern.mask != mask || contact < pattern.firstContact || contact > pattern.lastContact) continue;
         Remedies remedies = pattern.remedies;
-        for (Remedy& remedy : remedies)
-            if (remedy.move) remedy.move = turned(*remedy.move, -turn);
+        for (Remedy& remedy : remedies) {
+            if (remedy.move)
+                remedy.move = turned(*remedy.move, -turn);
+            else if (isOnlyLink(neighbours.present))
+                remedy.score = 0;  // The pattern counts on a pixel that has gone: the stroke would break.
+        }
         return remedies;
     }
     return {};

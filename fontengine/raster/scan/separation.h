@@ -7,7 +7,7 @@
 namespace vern::fontengine {
 
 // Moves or removes one pixel at each such contact, within the glyph's box, where its neighbours suggest that its own
-// stroke can spare it. Of two equally good pixels, the lower in character space goes.
+// stroke can spare it. Of two equally good pixels, the one that `toCharacter` puts lower goes.
 void separateParts(SpanImage& image, const LinearMap& toCharacter);
 
 }  // namespace vern::fontengine
