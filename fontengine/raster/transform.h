@@ -53,6 +53,8 @@ struct Flips {
         if (negateY) p.y = -p.y;
         return exchange ? Point{p.y, p.x} : p;
     }
+
+    Point undo(Point p) const { return exchange ? Flips{negateY, negateX, true}(p) : (*this)(p); }
 };
 
 // Takes the flips out of `map` and answers them.

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "fontengine/raster/wide.h"
-
 namespace vern::fontengine {
 namespace {
 
@@ -40,39 +38,48 @@ struct Cubic {
     }
 };
 
-struct PieceFlattener {
-    PathSink& sink;
-    Wide tolerance;
-    Point origin, end;
+class Flattener {
+public:
+    Flattener(PathSink& sink, Flips flips, Wide tolerance) : sink_(sink), flips_(flips), tolerance_(tolerance) {}
 
-    void run(const Cubic& x, const Cubic& y, int halvings, bool isLast) const {
-        if (halvings == kMaxHalvings || (x.isFlat(tolerance) && y.isFlat(tolerance))) {
-            sink.lineTo((isLast ? end : origin + Point{x.p3 << kDroppedBits, y.p3 << kDroppedBits}).narrowed());
+    void flatten(const Cubic& x, const Cubic& y) {
+        if (x.span() >= kLargestPiece || y.span() >= kLargestPiece) {
+            const auto xs = x.halves(), ys = y.halves();
+            flatten(xs[0], ys[0]);
+            flatten(xs[1], ys[1]);
+            return;
+        }
+        origin_ = {x.least(), y.least()};
+        end_ = {x.p3, y.p3};
+        flattenPiece(x.coarseFrom(origin_.x), y.coarseFrom(origin_.y), 0, true);
+    }
+
+private:
+    void flattenPiece(const Cubic& x, const Cubic& y, int halvings, bool isLast) const {
+        if (halvings == kMaxHalvings || (x.isFlat(tolerance_) && y.isFlat(tolerance_))) {
+            const Point to = isLast ? end_ : origin_ + Point{x.p3 << kDroppedBits, y.p3 << kDroppedBits};
+            sink_.lineTo(flips_(to).narrowed());
             return;
         }
         const auto xs = x.halves(), ys = y.halves();
-        run(xs[0], ys[0], halvings + 1, false);
-        run(xs[1], ys[1], halvings + 1, isLast);
+        flattenPiece(xs[0], ys[0], halvings + 1, false);
+        flattenPiece(xs[1], ys[1], halvings + 1, isLast);
     }
-};
 
-void flatten(const Cubic& x, const Cubic& y, Wide tolerance, PathSink& sink) {
-    if (x.span() >= kLargestPiece || y.span() >= kLargestPiece) {
-        const auto xs = x.halves(), ys = y.halves();
-        flatten(xs[0], ys[0], tolerance, sink);
-        flatten(xs[1], ys[1], tolerance, sink);
-        return;
-    }
-    const Point origin{x.least(), y.least()};
-    PieceFlattener{sink, tolerance, origin, {x.p3, y.p3}}.run(x.coarseFrom(origin.x), y.coarseFrom(origin.y), 0, true);
-}
+    PathSink& sink_;
+    Flips flips_;
+    Wide tolerance_;
+    Point origin_, end_;  // of the piece in hand
+};
 
 }  // namespace
 
 void PolygonSink::curveTo(FixedPoint from, FixedPoint control1, FixedPoint control2, FixedPoint to) {
     constexpr Wide kLeastTolerance = 8;
     const Wide tolerance = std::max<Wide>(((flatness_ >> 2) + (flatness_ >> 3)) >> kDroppedBits, kLeastTolerance);
-    flatten({from.h, control1.h, control2.h, to.h}, {from.v, control1.v, control2.v, to.v}, tolerance, *this);
+    const auto unflipped = [this](FixedPoint point) { return flips_.undo(Point::of(point)); };
+    const Point p0 = unflipped(from), p1 = unflipped(control1), p2 = unflipped(control2), p3 = unflipped(to);
+    Flattener(*this, flips_, tolerance).flatten({p0.x, p1.x, p2.x, p3.x}, {p0.y, p1.y, p2.y, p3.y});
 }
 
 }  // namespace vern::fontengine

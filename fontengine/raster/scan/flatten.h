@@ -2,6 +2,7 @@
 #pragma once
 
 #include "fontengine/raster/path_sink.h"
+#include "fontengine/raster/transform.h"
 
 namespace vern::fontengine {
 
@@ -15,6 +16,7 @@ protected:
     ~PolygonSink() = default;
 
     Fixed flatness_;  // pixels
+    Flips flips_;     // those that the points have been through; undone here, so that mirror images round alike
 };
 
 }  // namespace vern::fontengine

@@ -45,18 +45,23 @@ int signOf(Wide value) { return (value > 0) - (value < 0); }
 ScanSettings ScanSettings::of(const RasterFont& font) {
     constexpr Wide kSmallBelow = widen(34);
     const LinearMap& map = font.transform.inverse();
-    return {font.flatness, font.size < kSmallBelow, font.hasThinStems(), font.crowded,
-            font.flips.exchange ? LinearMap{map.c, map.d, map.a, map.b} : map};
+    return {font.flatness,
+            font.size < kSmallBelow,
+            font.hasThinStems(),
+            font.crowded,
+            font.flips.exchange ? LinearMap{map.c, map.d, map.a, map.b} : map,
+            font.flips};
 }
 
 void GlyphScanner::configure(const ScanSettings& settings) {
     settings_ = settings;
     flatness_ = settings.flatness;
+    flips_ = settings.flips;
 }
 
 void GlyphScanner::begin() {
     contour_.clear();
-    pointCount_ = 0;
+    pointCount_ = contourStart_ = 0;
     nodes_.truncate(0);
     tips_.clear();
     firstRow_ = INT32_MAX;
@@ -78,8 +83,10 @@ void GlyphScanner::lineTo(FixedPoint to) {
 }
 
 void GlyphScanner::closePath() {
-    if (contour_.size() > 2) traceContour();
+    // A lone segment draws nothing, but a shape that hinting has squeezed into one is still a stroke.
+    if (pointCount_ - contourStart_ > 2 && contour_.size() > 1) traceContour();
     contour_.clear();
+    contourStart_ = pointCount_;
 }
 
 void GlyphScanner::traceContour() {
@@ -134,7 +141,6 @@ Node& GlyphScanner::addNode(Wide x, Wide y) {
     Node& node = nodes_.add({});
     node.x = static_cast<Fixed>(x);
     node.y = static_cast<Fixed>(y);
-
     return node;
 }
 

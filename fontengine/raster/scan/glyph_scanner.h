@@ -15,6 +15,7 @@ struct ScanSettings {
     bool thinsSlopes = false;      // so that diagonals look no heavier than one-pixel stems
     bool separates = false;        // parts that touch in the bitmap only are pulled apart
     LinearMap toCharacter;         // decides between equally good ways to do so
+    Flips flips;
 
     static ScanSettings of(const RasterFont& font);
 };
@@ -41,8 +42,9 @@ private:
     void pairCrossings(int32_t y);
 
     ScanSettings settings_;
-    Vector<Point> contour_;  // the open subpath
-    size_t pointCount_ = 0;
+    Vector<Point> contour_;    // the open subpath
+    size_t pointCount_ = 0;    // of the glyph, repeated points included
+    size_t contourStart_ = 0;  // what that count was when the subpath began
     Arena<Node> nodes_;
     Vector<Tip> tips_;
     int32_t firstRow_ = 0, lastRow_ = 0;  // that have crossings

@@ -6,7 +6,7 @@ namespace vern::fontengine {
 
 void SpanImage::reset(int32_t first, int32_t last) {
     lowestRow_ = first - 1;
-    rows_.assign(static_cast<size_t>(last - first + 3), Row{});
+    rows_.assign(static_cast<size_t>(last - first) + 3, Row{});
     spans_.truncate(0);
 }
 

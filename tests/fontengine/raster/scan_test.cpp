@@ -135,6 +135,7 @@ TEST(GlyphScanner, KeepsThinPartsFromDroppingOut) {
         {{{{0, 0.3}, {8, 2.3}, {8, 2.6}, {0, 0.6}}}, "......##/..####../##......"},
         {{box(0, 0.6, 5, 1.4)}, ""},
         {{{{0, 0}, {3, 3}}, box(5, 0, 6, 1)}, "#"},
+        {{{{0, 0}, {0, 2}, {0, 2}}}, "#/#"},
         {{box(0, 0.5, 1, 2.5)}, "#/#"},
     };
     for (const auto& [shape, picture] : cases) EXPECT_EQ(pictureOf(scanGlyph(shape)), picture);
@@ -149,7 +150,8 @@ void erasePiece(GlyphBitmap& bitmap, int32_t x, int32_t y) {
 }
 
 TEST(GlyphScanner, LeavesRealLettersInOnePiece) {
-    for (const char* name : {"NimbusRoman-Italic", "NimbusSans-Regular", "NimbusMonoPS-Regular", "Z003-MediumItalic"}) {
+    for (const char* name :
+         {"NimbusRoman-Italic", "NimbusSans-Regular", "NimbusSans-Bold", "NimbusMonoPS-Regular", "Z003-MediumItalic"}) {
         const LoadedFont font = test::loadFont(test::readUrwFont(name));
         for (int size = 6; size <= 24; ++size) {
             SizedFont sized(font, upright(size));
@@ -211,6 +213,23 @@ TEST(Flattening, StaysWithinTheFlatnessAndWastesNoLines) {
         EXPECT_EQ(from.x, 0);
         EXPECT_LE(arc.ends.size(), 4 * std::sqrt(radius));
     }
+}
+
+TEST(Flattening, RoundsMirrorImagesAlike) {
+    struct Lines final : PolygonSink {
+        explicit Lines(Flips flips) : PolygonSink(flatnessAt(0)) {
+            flips_ = flips;
+            const auto at = [flips](Wide x, Wide y) { return flips({x, y}).narrowed(); };
+            curveTo(at(1234, 777), at(300001, 9999), at(700003, 250001), at(711111, 999999));
+        }
+        void begin() override {}
+        void moveTo(FixedPoint) override {}
+        void lineTo(FixedPoint to) override { ends.push_back(flips_.undo(Point::of(to))); }
+        void closePath() override {}
+        std::vector<Point> ends;
+    };
+    for (Flips flips : {Flips{.negateY = true}, Flips{.negateX = true, .exchange = true}})
+        EXPECT_EQ(Lines(flips).ends, Lines({}).ends);
 }
 
 TEST(Runs, MergeAndPaintAcrossAnyWindow) {
