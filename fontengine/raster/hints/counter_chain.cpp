@@ -120,6 +120,8 @@ void fitChain(std::span<Stem* const> chain, Wide expansionFactor, ChainCentring 
         if (!below.fixed) below.shift(chain[i]->fitLow - counters[i].target - below.fitHigh);
         below.fixed = true;
     }
+    if (counters.size() > 2)
+        for (Stem* stem : chain) stem->inLongChain = true;
 }
 
 }  // namespace vern::fontengine

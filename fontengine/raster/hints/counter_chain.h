@@ -16,6 +16,7 @@ struct Stem {
     Wide halfWidth = 0;                                        // fitted, in character units
     bool fixed = false;                                        // it will not move again
     bool inUse = true;                                         // it belongs to the current hints
+    bool inLongChain = false;                                  // it was placed with three counters or more
 
     Wide fitWidth() const { return fitHigh - fitLow; }
     void shift(Wide distance) { fitLow += distance, fitHigh += distance; }

@@ -58,12 +58,13 @@ void EdgeList::finish(Wide scale) {
     std::array<Edge, 2 * kMaxStems> edges;
     const int edgeCount = 2 * count_;
     for (int i = 0; i < count_; ++i) {
-        Edge& low = edges[2 * i] = {pairs_[i].low, pairs_[i].targetLow};
+        edges[2 * i] = {pairs_[i].low, pairs_[i].targetLow};
         edges[2 * i + 1] = {pairs_[i].high, pairs_[i].targetHigh};
-        if (i == 0) continue;
-        // Stems that overlap meet half way.
-        Edge& previous = edges[2 * i - 1];
-        if (previous.at > low.at) previous = low = {(previous.at + low.at) / 2, (previous.target + low.target) / 2};
+    }
+    // Stems that overlap meet half way.
+    for (int i = 1; i < edgeCount; ++i) {
+        Edge &below = edges[i - 1], &above = edges[i];
+        if (below.at > above.at) below = above = {(below.at + above.at) / 2, (below.target + above.target) / 2};
     }
 
     const auto through = [&](const Edge& edge, Wide slope) {

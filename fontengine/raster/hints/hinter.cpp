@@ -98,7 +98,6 @@ bool Hinter::controlCounters(Point sideBearing) {
         stems_[axis].fitRemaining();
     }
     counterArguments_.clear();
-
     pass_ = Pass::CounterControlled;
     return true;
 }

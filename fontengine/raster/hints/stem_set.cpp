@@ -94,6 +94,8 @@ bool StemSet::fitGroup(std::span<const StemHint> group) {
 
 void StemSet::fitRemaining() {
     for (Stem& stem : stems_)
+        if (stem.inLongChain) trimToWidth(stem);
+    for (Stem& stem : stems_)
         if (!stem.fixed) fitAmongFixed(stem);
 }
 
@@ -107,8 +109,9 @@ std::optional<EdgePair> StemSet::fittedEdges(const StemHint& hint) {
 // Takes the pixels whose centres the stem covers, or which it touches when it will be stroked.
 void StemSet::place(Stem& stem, const StemFit& fit) const {
     const Wide inset = font_->stroked ? 0 : kHalfPixel;
-    stem.fitLow = floorTo(fit.deviceCentre - fit.deviceWidth / 2 + inset);
-    stem.fitHigh = std::max(floorTo(fit.deviceCentre + fit.deviceWidth / 2 - inset), stem.fitLow) + kPixel;
+    const Wide offset = fit.deviceCentre - (stem.deviceLow + stem.deviceHigh) / 2;
+    stem.fitLow = floorTo(stem.deviceLow + offset + inset);
+    stem.fitHigh = std::max(floorTo(stem.deviceHigh + offset - inset), stem.fitLow) + kPixel;
     stem.halfWidth = fit.halfWidth;
     stem.fixed = fit.inZone;
 }
@@ -127,6 +130,15 @@ void StemSet::constrain(Stem& stem) const {
         else if (stem.hint.high <= other.hint.low && other.fixed)
             lowerTo(stem, other.fitLow);
     }
+}
+
+// The pixels that a stem took may be more, or fewer, than it needs at the width at which it is drawn.
+void StemSet::trimToWidth(Stem& stem) const {
+    const Wide drawn = font_->transform.toDevice(stem.hint.axis, 2 * stem.halfWidth);
+    const Wide needed = font_->stroked ? floorTo(drawn) + kPixel : std::max(roundTo(drawn), kPixel);
+    const Wide margin = (needed - stem.fitWidth()) / 2;
+    stem.fitLow = floorTo(stem.fitLow - margin);
+    stem.fitHigh = floorTo(stem.fitHigh + margin);
 }
 
 void StemSet::fitAmongFixed(Stem& stem) const {

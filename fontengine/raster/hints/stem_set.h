@@ -31,7 +31,7 @@ public:
     // Records and fits a row of stems that the font has listed, from the lowest.
     bool fitGroup(std::span<const StemHint> group);
 
-    // Places the stems that no chain or group has.
+    // Settles the widths of the stems in long chains, and places those that no chain or group has.
     void fitRemaining();
 
     // Nothing for a stem that was not recorded.
@@ -41,6 +41,7 @@ private:
     Stem* find(const StemHint& hint);
     void place(Stem& stem, const StemFit& fit) const;
     void constrain(Stem& stem) const;
+    void trimToWidth(Stem& stem) const;
     void fitAmongFixed(Stem& stem) const;
 
     const RasterFont* font_ = nullptr;
