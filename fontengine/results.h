@@ -21,8 +21,6 @@ enum class Result : int32_t {
     MatrixTooLarge = -10,
     NoCharString = -11,
     TranslationTooLarge = -12,
-    Finished = -13,
-    Idle = -14,
     WrongState = -15,
 };
 

@@ -16,6 +16,14 @@ void RecordedPath::startComponent(Point offset) {
     offset_ = offset;
 }
 
+void RecordedPath::settleOnGrid() {
+    constexpr Wide kRoundingError = kPixel / 32;
+    const auto settled = [](Wide value) {
+        return absolute(value - roundTo(value)) <= kRoundingError ? roundTo(value) : value;
+    };
+    for (FixedPoint& point : points_) point = Point{settled(point.h), settled(point.v)}.narrowed();
+}
+
 void RecordedPath::replay(PathSink& sink) const {
     sink.begin();
     const FixedPoint* point = points_.data();

@@ -17,6 +17,9 @@ public:
     // Keeps what is recorded so far, whatever follows, and moves what follows by `offset`.
     void startComponent(Point offset);
 
+    // Puts the coordinates that miss a pixel boundary by a rounding error on it.
+    void settleOnGrid();
+
     void replay(PathSink& sink) const;
 
     // Around every point, with exclusive upper bounds; all zero for an empty path.

@@ -40,7 +40,7 @@ struct Scaler::Workspace {
     std::optional<Accent> interpret(const Glyph& glyph, GlyphIndex index, GlyphMetrics& metrics, PathSink& sink,
                                     Hinting hinting);
     void record(const Glyph& glyph, GlyphMetrics& metrics, Hinting hinting);
-    void scanComponent(const Glyph& glyph, GlyphIndex index, RunArray& componentRuns);
+    void scanComponent(const Glyph& glyph, GlyphIndex index, GlyphMetrics own, RunArray& componentRuns);
     PixelBox scanGlyph(const Glyph& glyph, GlyphMetrics& metrics);
 
     Hinter hinter;
@@ -59,18 +59,16 @@ void Scaler::Workspace::record(const Glyph& glyph, GlyphMetrics& metrics, Hintin
     const std::optional<Accent> accent = interpret(glyph, glyph.index, metrics, path, hinting);
     if (!accent) return;
 
-    const auto recordComponent = [&](GlyphIndex index, Point offset) {
-        GlyphMetrics own;
+    const auto recordComponent = [&](GlyphIndex index, GlyphMetrics own, Point offset) {
         path.startComponent(offset);
         if (interpret(glyph, index, own, path, hinting)) fail(Result::NestedAccent);
     };
     path.clear();
-    recordComponent(accent->accent, accent->deviceOffset);
-    recordComponent(accent->base, {});
+    recordComponent(accent->accent, {}, accent->deviceOffset);
+    recordComponent(accent->base, metrics, {});
 }
 
-void Scaler::Workspace::scanComponent(const Glyph& glyph, GlyphIndex index, RunArray& componentRuns) {
-    GlyphMetrics own;
+void Scaler::Workspace::scanComponent(const Glyph& glyph, GlyphIndex index, GlyphMetrics own, RunArray& componentRuns) {
     if (interpret(glyph, index, own, glyphScanner, Hinting::On)) fail(Result::Failed);
     glyphScanner.toRuns(componentRuns);
 }
@@ -82,8 +80,8 @@ PixelBox Scaler::Workspace::scanGlyph(const Glyph& glyph, GlyphMetrics& metrics)
 
     if (const auto accent = interpret(glyph, glyph.index, metrics, glyphScanner, Hinting::On)) {
         // Each part is fitted to the grid on its own, so the accent may move by whole pixels only.
-        scanComponent(glyph, accent->accent, accentRuns);
-        scanComponent(glyph, accent->base, baseRuns);
+        scanComponent(glyph, accent->accent, {}, accentRuns);
+        scanComponent(glyph, accent->base, metrics, baseRuns);
         runs.merge(baseRuns, accentRuns, nearestBoundary(accent->deviceOffset.x),
                    nearestBoundary(accent->deviceOffset.y));
     } else {
@@ -164,7 +162,9 @@ Result Scaler::glyphBBox(const Glyph& glyph, GlyphMetrics& metrics, PixelBox& bo
 
 Result Scaler::scanOutline(const Glyph& glyph, GlyphMetrics& metrics, RunArray& runs) {
     return withWorkspace([&](Workspace& work) {
-        work.record(glyph, metrics, Hinting::Off);
+        work.record(glyph, metrics, Hinting::On);
+        // A fitted edge that overshot its boundary by a hair would ink a whole further row or column.
+        if (glyph.prepared.hinted) work.path.settleOnGrid();
         OutlineScanner scanner(glyph.prepared.flatness);
         work.path.replay(scanner);
         scanner.toRuns(runs);

@@ -53,7 +53,7 @@ public:
     // The box of the bitmap that `renderGlyph` would make.
     Result glyphBBox(const Glyph& glyph, GlyphMetrics& metrics, PixelBox& box);
 
-    // The unhinted glyph at any size: every pixel that it touches.
+    // The hinted glyph at any size: every pixel that it touches.
     // After ScanBufferFull or NoMemory, `glyphOutline` may still succeed.
     Result scanOutline(const Glyph& glyph, GlyphMetrics& metrics, RunArray& runs);
 

@@ -254,10 +254,12 @@ Flow Interpreter::callOtherSubr() {
         pen_.startFlex();
         break;
     case OtherSubr::FlexPoint: stack_.popMany(operandCount); break;
-    case OtherSubr::FlexEnd:
-        pen_.endFlex(operands(3).front());
-        calculator_.setResults(std::array{narrow(pen_.position().x), narrow(pen_.position().y)});
+    case OtherSubr::FlexEnd: {
+        const std::span<const Fixed> heightAndEnd = operands(3);
+        pen_.endFlex(heightAndEnd.front());
+        calculator_.setResults(heightAndEnd.subspan(1));
         break;
+    }
     case OtherSubr::ReplaceHints: calculator_.setResults(operands(1)); return restartUnless(hinter_.replaceHints());
     case OtherSubr::HintSubrNumber:
         // The subroutine that does nothing, as a font is told when hints cannot be replaced.

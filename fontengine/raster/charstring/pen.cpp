@@ -18,8 +18,7 @@ void Pen::begin() {
 
 void Pen::moveTo(Point to) {
     position_ = to;
-    if (inFlex_) {
-        require(flexCount_ < kFlexPoints);
+    if (inFlex_ && flexCount_ < std::ssize(flexPositions_)) {
         flexPositions_[flexCount_] = to;
         flexMapped_[flexCount_++] = hinter_.map(to);
         return;

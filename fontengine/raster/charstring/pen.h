@@ -56,7 +56,7 @@ private:
 
     bool inFlex_ = false;
     int flexCount_ = 0;
-    std::array<Point, kFlexPoints> flexPositions_, flexMapped_;
+    std::array<Point, kFlexPoints + 1> flexPositions_, flexMapped_;  // one too many spoils the flex
 };
 
 }  // namespace vern::fontengine

@@ -71,6 +71,25 @@ TEST(Hinting, GivesRealLettersEqualStemsAndCommonHeights) {
     }
 }
 
+TEST(Hinting, ReachesGlyphsTooLargeForBitmaps) {
+    const LoadedFont font = test::loadFont(test::readUrwFont("NimbusRoman-Regular"));
+    for (int size = 401; size < 900; size += 21) {
+        SizedFont sized(font, upright(size));
+        RunArray runs;
+        ASSERT_EQ(sized.scaler.scanOutline(sized.glyph("m"), sized.metrics, runs), Result::Ok);
+        std::vector<int> stems;
+        for (const fontengine::Run& run : runs.row(size / 5)) stems.push_back(run.limit - run.start);
+        EXPECT_EQ(stems, std::vector(3, stems.front())) << size;
+    }
+}
+
+TEST(Hinting, FollowsTheFamilyWithinAPixel) {
+    const LoadedFont font = fontWith("0 60 hstem 440 60 hstem" + rectangle(0, 0, 100, 500),
+                                     "/BlueValues [0 0 500 500] def /FamilyBlues [0 0 540 540] def");
+    EXPECT_EQ(SizedFont(font, upright(20)).bitmap("g").box.yLimit, 11);
+    EXPECT_EQ(SizedFont(font, upright(40)).bitmap("g").box.yLimit, 20);
+}
+
 TEST(Hinting, ShowsOvershootFromTheSizeThatBlueScaleNames) {
     const LoadedFont font = fontWith("-14 60 hstem 450 64 hstem" + rectangle(0, -14, 100, 528),
                                      "/BlueValues [-14 0 500 514] def /BlueScale 0.039625 def");
@@ -113,6 +132,17 @@ TEST(Hinting, KeepsCountersEvenWhenAsked) {
     EXPECT_EQ(unevenSizes(fontWith(group + plain), 4), unaided);
     for (const std::string bad : {"0 1 50 0 4", "0 9 50 -70 4", "0 1 50 70 4"})
         EXPECT_EQ(unevenSizes(fontWith(bad + " 13 callothersubr " + plain, ideographic), 4), unaided) << bad;
+}
+
+// At 1.2 pixels a centred stem touches three; in a long chain it gives up the one that it can do without.
+TEST(Hinting, TrimsStrokedStemsOfALongChain) {
+    const auto firstEdgeFraction = [](const std::vector<int>& positions) {
+        FontSource source{.fontEntries = "/PaintType 2 def", .privateEntries = "/LanguageGroup 1 def"};
+        source.glyphs.push_back({"g", "0 1000 hsbw " + vstems(positions, 60) + bars(positions, 60) + "endchar"});
+        return SizedFont(test::loadFont(source.assemble()), upright(20)).outline("g", Hinting::On).substr(3, 2);
+    };
+    EXPECT_EQ(firstEdgeFraction({95, 345, 595}), ".9");
+    EXPECT_EQ(firstEdgeFraction({95, 345, 595, 845}), ".4");
 }
 
 TEST(Hinting, ReplacesHintsInMidGlyph) {

@@ -59,6 +59,8 @@ TEST(Interpreter, Computes) {
                "4 4"),
         yields("0 28 callothersubr pop 0 28 callothersubr pop", "0 0.83"),
         yields("6 7 2 5 callothersubr pop pop", "6 7"),
+        {"0 0 hsbw 0 1 callothersubr " + repeated("1 hmoveto ", 7) + "50 9 3 3 0 callothersubr pop pop rlineto endchar",
+         "M 0 0 C 2 0 3 0 4 0 C 5 0 6 0 7 0 L 16 3 Z"},
         yields("9 1 4 callothersubr pop 0", "3 0"),
         yields("1 2 " + repeated("0 ", 22) + repeated("drop ", 22), "1 2"),
     };
@@ -94,6 +96,7 @@ TEST(Interpreter, RefusesMalformedPrograms) {
         malformed("1 -1 5 callothersubr"),
         malformed("1 2 1 12 callothersubr"),
         malformed("0 1 callothersubr " + repeated("1 hmoveto ", 6) + "50 0 0 3 0 callothersubr"),
+        malformed("0 1 callothersubr " + repeated("1 hmoveto ", 9) + "50 0 0 3 0 callothersubr"),
         malformed("1 2 3 4 5 6 7 UNKNOWN_12_19"),
         {"0 0 hsbw 5 hlineto", "error -1"},
         {"0 0 hsbw 5 hlineto 1 2 2 14 callothersubr return", "M 0 0 L 5 0"},
@@ -139,6 +142,11 @@ TEST(Interpreter, PutsAccentsOnTheirBases) {
               "M 210 310 L 310 310 L 310 410 L 210 410 Z M 100 0 L 400 0 L 400 200 L 100 200 Z");
     EXPECT_EQ(large.metrics.advance.h, intToFixed(500));
     EXPECT_EQ(large.outline("b"), "error -8");
+
+    large.metrics = {GlyphMetrics::Override::BearingAndAdvanceX, {intToFixed(130), 0}, {intToFixed(600), 0}};
+    EXPECT_EQ(large.outline("aacute"),
+              "M 240 310 L 340 310 L 340 410 L 240 410 Z M 130 0 L 430 0 L 430 200 L 130 200 Z");
+    EXPECT_EQ(large.metrics.deviceAdvance.h, intToFixed(600));
 
     EXPECT_EQ(pictureOf(SizedFont(font, upright(10)).bitmap("aacute")), ".#./.../###/###");
     EXPECT_EQ(pictureOf(SizedFont(font, {0, intToFixed(10), intToFixed(-10), 0, 0, 0}).bitmap("aacute")),

@@ -58,6 +58,14 @@ TEST(Scaler, TurnsAndMirrorsGlyphs) {
     }
 }
 
+TEST(Scaler, BoundsTheFontOnTheDevice) {
+    const FontBox& own = roman().desc().masters.front().fontBBox;
+    const FontBox box = SizedFont(roman(), matrixOf(1000, 0, 0, -1000)).prepared->deviceBBox;
+    const Fixed margin = intToFixed(31);
+    EXPECT_EQ(box.left, own.left - margin);
+    EXPECT_EQ(box.bottom, -own.top - margin);
+}
+
 TEST(Scaler, FindsTheEmOfAnyFontMatrix) {
     const Frac thousandth = kFracOne / 1000;
     EXPECT_EQ(fixedRound(unitsPerEm({thousandth, 0, thousandth / 5, 2 * thousandth})), 1000);
@@ -120,6 +128,20 @@ TEST(Scaler, BlendsHintingValuesAndKeepsEachDesignApart) {
     EXPECT_FALSE(prepare(0.4, 8)->forceBoldApplies());
     EXPECT_TRUE(prepare(0.6, 8)->forceBoldApplies());
     EXPECT_FALSE(prepare(0.6, 12)->forceBoldApplies());
+}
+
+TEST(Scaler, RefusesACallFromInsideAnother) {
+    struct : PathSink {
+        void begin() override { inner = sized.outline("o"); }
+        void moveTo(FixedPoint) override {}
+        void lineTo(FixedPoint) override {}
+        void curveTo(FixedPoint, FixedPoint, FixedPoint, FixedPoint) override {}
+        void closePath() override {}
+        SizedFont sized{roman(), upright(12)};
+        std::string inner;
+    } sink;
+    EXPECT_EQ(sink.sized.scaler.glyphOutline(sink.sized.glyph("l"), sink.sized.metrics, sink), Result::Ok);
+    EXPECT_EQ(sink.inner, "error -15");
 }
 
 TEST(Scaler, SurvivesTheFailureOfAnyAllocation) {
