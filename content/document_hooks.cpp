@@ -1,5 +1,6 @@
 #include "content/forms.h"
 #include "content/images/image_cache.h"
+#include "content/page_cache/page_cache.h"
 #include "content/page_content.h"
 #include "document/upcalls.h"
 
@@ -7,11 +8,16 @@ namespace vern::content {
 
 void PDContentInit() {}
 
-void PDContentShutdown() { PDImageCacheFree(); }
+void PDContentShutdown() {
+    stopPageCache();
+    PDImageCacheFree();
+}
 
 Owned<document::Attachment> PDDocResCacheNew(PDDoc) { return make<PDDocResCache>(); }
 
 void PDContentMachineCachePurgeUnused(PDDoc doc) { documentResources(doc).clear(); }
+
+void documentWillClose(PDDoc doc) { PDPageCacheFlushDoc(doc); }
 
 void measureContent(PDPage page) { PDPageParseContents(page); }
 

@@ -39,6 +39,13 @@ Setup DrawDevice::setup(const FixedRect* updateRect, PDCancelProc cancelProc, vo
 
 void DrawDevice::requireComplete() const { require(GFGetPortError(port_.get()) == 0, GeneralError::NoMemory); }
 
+BitmapDrawing::BitmapDrawing(GFPort port) : port_(port), textServer_(FSTextServerCreateBitmap()) {
+    require(textServer_ != nullptr, GeneralError::Exhausted);
+    GFBeginDrawing(port, true);
+}
+
+BitmapDrawing::~BitmapDrawing() { GFBeginDrawing(port_, false); }
+
 Setup drawingSetup(GFPort port, FSTextServer textServer, Fixed scale, PDDrawOptions options,
                    const FixedRect* updateRect, PDCancelProc cancelProc, void* cancelData) {
     const bool forPageCache = options & kPDDrawForPageCache;

@@ -27,6 +27,19 @@ private:
     Fixed scale_ = kFixedOne;
 };
 
+// A drawing that is open on the port of a memory device, and a text server for it.
+class BitmapDrawing {
+public:
+    explicit BitmapDrawing(GFPort port);
+    ~BitmapDrawing();
+
+    FSTextServer textServer() const { return textServer_.get(); }
+
+private:
+    GFPort port_;
+    std::unique_ptr<FSTextServerRec, Calls<FSTextServerDestroy>> textServer_;
+};
+
 // The setup that the arguments of the exported drawing functions describe.
 Setup drawingSetup(GFPort port, FSTextServer textServer, Fixed scale, PDDrawOptions options,
                    const FixedRect* updateRect, PDCancelProc cancelProc, void* cancelData);

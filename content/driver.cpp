@@ -150,4 +150,9 @@ void Driver::discardList() {
 // What has been run can be given up, at the price of parsing it again for the next run.
 bool Driver::PDContentMachinePurgeLists(int32_t) { return !machine.setup.keepWholeList && list_.dropBefore(position_); }
 
+void runObject(OvoObj stream, OvoObj resources, const Setup& setup) {
+    const document::HeldDocument doc = document::hold(document::documentOf(stream));
+    Driver(doc.get(), stream, resources).draw(setup);
+}
+
 }  // namespace vern::content

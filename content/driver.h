@@ -52,4 +52,7 @@ private:
     bool inPass_ = false;
 };
 
+// One pass over a form or a glyph by itself, on a machine of its own. Raises BadArgument unless its document is open.
+void runObject(OvoObj stream, OvoObj resources, const Setup& setup);
+
 }  // namespace vern::content

@@ -24,17 +24,26 @@ HeldForm readForm(Machine& machine, OvoObj stream) {
 
     HeldForm form = makeShared<PDFormXObjectRec>();
     form->stream = stream;
-    const OvoObj box = OvoDictGet(stream, "BBox"_atom);
-    form->bbox = {numberAt(box, 0), numberAt(box, 3), numberAt(box, 2), numberAt(box, 1)};
-    if (const auto m = lookUp(stream, "Matrix"_atom)) {
-        form->matrix = {numberAt(*m, 0), numberAt(*m, 1), numberAt(*m, 2),
-                        numberAt(*m, 3), numberAt(*m, 4), numberAt(*m, 5)};
-    }
+    form->bbox = formBox(stream);
+    form->matrix = formMatrix(stream);
     form->list = parseAndMeasure(machine, stream, ContentError::BadForm);
     return form;
 }
 
 }  // namespace
+
+int32_t formType(OvoObj stream) { return getInteger(stream, "FormType"_atom, kOnlyFormType); }
+
+FixedRect formBox(OvoObj stream) {
+    const OvoObj box = OvoDictGet(stream, "BBox"_atom);
+    return {numberAt(box, 0), numberAt(box, 3), numberAt(box, 2), numberAt(box, 1)};
+}
+
+FixedMatrix formMatrix(OvoObj stream) {
+    const OvoObj m = OvoDictGet(stream, "Matrix"_atom);
+    if (isNull(m)) return kIdentityMatrix;
+    return {numberAt(m, 0), numberAt(m, 1), numberAt(m, 2), numberAt(m, 3), numberAt(m, 4), numberAt(m, 5)};
+}
 
 DisplayList parseAndMeasure(Machine& machine, OvoObj stream, ContentError failure) {
     try {
@@ -54,7 +63,7 @@ HeldForm PDFormXObjectAcquire(Machine& machine, OvoObj stream) {
     PDDocResCache& cache = documentResources(machine.doc);
     if (HeldForm form = cache.find(stream)) return form;
 
-    if (const int32_t type = getInteger(stream, "FormType"_atom, kOnlyFormType); type != kOnlyFormType) {
+    if (const int32_t type = formType(stream); type != kOnlyFormType) {
         machine.tellNumber(ContentError::UnknownFormType, type);
         return nullptr;
     }

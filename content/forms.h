@@ -17,6 +17,11 @@ struct PDFormXObjectRec {
     DisplayList list;  // has been run once, so its text is measured and the XObjects that exist are resolved
 };
 
+// The entries FormType, BBox and Matrix. Only the box is required.
+int32_t formType(OvoObj stream);
+FixedRect formBox(OvoObj stream);
+FixedMatrix formMatrix(OvoObj stream);
+
 using HeldForm = Shared<PDFormXObjectRec>;
 
 // Null, after a report, for a form of an unknown type. Raises BadForm for one that cannot be read. The names in a form

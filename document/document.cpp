@@ -9,6 +9,7 @@
 #include "document/page_tree.h"
 #include "document/security/security.h"
 #include "document/thumbnail_list.h"
+#include "document/upcalls.h"
 #include "objects/access.h"
 #include "support/files/errors.h"
 
@@ -43,6 +44,7 @@ PDDocRec::PDDocRec(KSFile source) : file(source), serialNumber(++lastSerialNumbe
 
 PDDocRec::~PDDocRec() {
     // The layers above may still call on the document while they let go of it.
+    vern::content::documentWillClose(this);
     words.reset();
     pages.reset();
     resources.reset();

@@ -33,8 +33,11 @@ PDPageRec& checked(PDPage page) {
     return *page;
 }
 
-bool PDPageEnumResourceCategory(PDPage page, KSAtom category, FunctionRef<bool(KSAtom, OvoObj)> visit) {
-    const OvoObj resources = PageObjGetInheritedAttr(page->dict, "Resources"_atom);
+bool PDPageEnumResourceCategory(PDPage page, KSAtom category, ResourceVisitor visit) {
+    return forEachResource(PageObjGetInheritedAttr(page->dict, "Resources"_atom), category, visit);
+}
+
+bool forEachResource(OvoObj resources, KSAtom category, ResourceVisitor visit) {
     const OvoObj named = isDict(resources) ? OvoDictGet(resources, category) : kNull;
     if (isDict(named)) {
         for (const DictPair resource : pairs(named)) {

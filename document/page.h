@@ -80,8 +80,11 @@ inline HeldPage holdPage(PDDoc doc, int32_t number) { return HeldPage(PDDocAcqui
 // The value under `key` in `dict`, or else in the nearest of its Parents that has one; null if none does.
 OvoObj PageObjGetInheritedAttr(OvoObj dict, KSAtom key);
 
-// Visits one category of the page's resources until `visit` answers false, and answers whether it never did.
-bool PDPageEnumResourceCategory(PDPage page, KSAtom category, FunctionRef<bool(KSAtom name, OvoObj resource)> visit);
+// Both visit one category of resources until `visit` answers false, and answer whether it never did. The elements of
+// an array have no name.
+using ResourceVisitor = FunctionRef<bool(KSAtom name, OvoObj resource)>;
+bool PDPageEnumResourceCategory(PDPage page, KSAtom category, ResourceVisitor visit);
+bool forEachResource(OvoObj resources, KSAtom category, ResourceVisitor visit);
 
 // The error procedure of a page's content: logs each class of error once, and answers true, to go on.
 bool PDPageLogDrawError(PDPage page, KSErrorCode code, const char* message);

@@ -36,6 +36,8 @@ void PDImageCacheInit(uint32_t limit);
 Owned<document::Attachment> PDDocResCacheNew(PDDoc doc);
 // Drops the document's parsed forms, now or when their last use ends.
 void PDContentMachineCachePurgeUnused(PDDoc doc);
+// Drops what is kept of the document outside it. Does not raise.
+void documentWillClose(PDDoc doc);
 
 // Runs the page's content without drawing it, so as to set PDPageRec::contentBox.
 void measureContent(PDPage page);

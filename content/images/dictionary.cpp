@@ -22,25 +22,6 @@ uint16_t atMost(uint16_t limit, int64_t value) {
 
 uint16_t sizeValue(OvoObj value) { return atMost(UINT16_MAX, OvoIntegerValue(value)); }
 
-KSAtom PDColorSpaceFromAbbrev(KSAtom name) {
-    switch (name) {
-    case "G"_atom: return "DeviceGray"_atom;
-    case "RGB"_atom: return "DeviceRGB"_atom;
-    case "CMYK"_atom:
-    case "CC"_atom:
-    case "CalCMYK"_atom: return "DeviceCMYK"_atom;
-    case "CG"_atom: return "CalGray"_atom;
-    case "CR"_atom: return "CalRGB"_atom;
-    default: return name;
-    }
-}
-
-KSAtom familyName(OvoObj space) {
-    const OvoObj name = isArray(space) ? OvoArrayGet(space, 0) : space;
-    require(isName(name), ContentError::BadImage);
-    return OvoNameValue(name);
-}
-
 // A space whose numbers cannot be read is shown uncalibrated.
 Owned<graphics::GFCalParams> readCalibration(KSAtom family, OvoObj space) {
     if (!isCalibrated(family) || !isArray(space)) return nullptr;
@@ -93,8 +74,7 @@ private:
     bool readColorSpace(OvoObj space) {
         image_.lookup.clear();
         image_.hival = 0;
-        const KSAtom name = familyName(space);
-        if (!isArray(space) || (name != "Indexed"_atom && name != "I"_atom)) return readFamily(space);
+        if (!isIndexedSpace(space)) return readFamily(space);
         if (!readFamily(OvoArrayGet(space, 1))) return false;
 
         image_.hival = atMost(PDImageRec::kMaxHival, OvoIntegerValue(OvoArrayGet(space, 2)));
@@ -158,6 +138,29 @@ void deriveSizes(PDImageRec& image) {
 }
 
 }  // namespace
+
+KSAtom PDColorSpaceFromAbbrev(KSAtom name) {
+    switch (name) {
+    case "G"_atom: return "DeviceGray"_atom;
+    case "RGB"_atom: return "DeviceRGB"_atom;
+    case "CMYK"_atom:
+    case "CC"_atom:
+    case "CalCMYK"_atom: return "DeviceCMYK"_atom;
+    case "CG"_atom: return "CalGray"_atom;
+    case "CR"_atom: return "CalRGB"_atom;
+    default: return name;
+    }
+}
+
+KSAtom familyName(OvoObj space) {
+    const OvoObj name = isArray(space) ? OvoArrayGet(space, 0) : space;
+    require(isName(name), ContentError::BadImage);
+    return OvoNameValue(name);
+}
+
+bool isIndexedSpace(OvoObj space) {
+    return isArray(space) && (familyName(space) == "Indexed"_atom || familyName(space) == "I"_atom);
+}
 
 bool readImageDictionary(Machine& machine, OvoObj dict, PDImageRec& image) {
     DictionaryReader reader(machine, image);

@@ -5,6 +5,12 @@
 
 namespace vern::content {
 
+// The family that an image's short name stands for; any other name as it is.
+KSAtom PDColorSpaceFromAbbrev(KSAtom name);
+// A colour space's name, or the first element of its array. Raises BadImage if that is no name.
+KSAtom familyName(OvoObj space);
+bool isIndexedSpace(OvoObj space);
+
 // Fills in all of `image` but its stream and its samples. False, after a word to the log, for a colour space or a
 // Decode array that cannot be used. Raises for sizes that no image can have.
 bool readImageDictionary(Machine& machine, OvoObj dict, PDImageRec& image);

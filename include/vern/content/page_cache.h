@@ -5,7 +5,7 @@
  *     when idle:        PDPageCacheDoSomething(...);
  *
  * It has at most one bitmap of a page. It forgets a document whose pages change or that closes, and PDShutdown returns
- * it to its first state. Apart from the two that start it, these functions raise only what a host's procedure does. */
+ * it to its first state. Only the two functions that start it raise. */
 #ifndef VERN_CONTENT_PAGE_CACHE_H
 #define VERN_CONTENT_PAGE_CACHE_H
 
@@ -40,8 +40,8 @@ typedef KSBool (*PDPageCacheLockBitmapProc)(void* clientData, GFDevice* bitmap, 
 typedef void (*PDPageCacheUnlockBitmapProc)(void* clientData, GFDevice* bitmap, void* extra);
 
 /* Starts the cache with the host's bitmaps. It keeps up to `maxBytes`: nothing for 0, and without limit if that is
- * negative. `memory` is copied; the status, lock and unlock procedures may be NULL. Raises 0x40000003 without `memory`,
- * and 2. */
+ * negative. `memory` is copied; the status, lock and unlock procedures may be NULL. Raises 2, and 0x40000003 without
+ * `memory` or from inside PDPageCacheDoSomething. */
 VERN_API void PDPageCacheInitialize(int32_t maxBytes, const PDMemProcs* memory, PDPageCacheStatusProc status,
                                     PDPageCacheDrawPageProc drawPage, PDPageCacheNewBitmapProc newBitmap,
                                     PDPageCacheFreeBitmapProc freeBitmap, PDPageCacheLockBitmapProc lockBitmap,
