@@ -27,11 +27,16 @@ void WFPlatformFontInit() {
     require(WFRegisterTrueTypeServer(), GeneralError::NoMemory);
 }
 
+void WFPlatformFontShutdown() {
+    WFEndFontDownloading();
+    WFFontEngineShutdown();
+}
+
 }  // namespace
 }  // namespace vern::fonts
 
 using namespace vern::fonts;
 
-void RegisterFontServers() { FSSetPlatformHooks({.init = WFPlatformFontInit, .shutdown = WFFontEngineShutdown}); }
+void RegisterFontServers() { FSSetPlatformHooks({.init = WFPlatformFontInit, .shutdown = WFPlatformFontShutdown}); }
 
 const char* VernGetMissingFont() { return WFMissingEngineFont(); }

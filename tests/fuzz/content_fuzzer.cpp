@@ -1,6 +1,9 @@
-// Draws the input as a page's content, and as a form, a pattern and a glyph of that page; then walks it.
+// Draws the input as a page's content, and as a form, a pattern and a glyph of that page; then walks and prints it.
+#include <vern/content/postscript.h>
+
 #include "content/page_content.h"
 #include "document/page.h"
+#include "support/streams/stream.h"
 #include "tests/content/drawn_page.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -25,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto page = document::holdPage(library.open(pdf.finish()), 0);
         test::Sheet().draw(page.get(), kPDDrawEraseFirst);
         content::PDPageEnumStrings(page.get(), [](content::Machine&, const content::PDTextRunInfo&) { return true; });
+        PDPageEmitPS(page.get(), OwnedStream(KSNullStmOpen()).get(), int16_t(1 + size % 2), false);
     });
     return 0;
 }

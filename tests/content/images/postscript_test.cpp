@@ -4,6 +4,7 @@
 #include "content/postscript/color_spaces.h"
 #include "content/postscript/image.h"
 #include "tests/common/filters.h"
+#include "tests/common/text_sink.h"
 #include "tests/content/images/image_page.h"
 
 namespace vern::test {
@@ -26,15 +27,9 @@ protected:
 
     template <class Write>
     static std::string written(Write write) {
-        std::string text;
-        const KSStmWriteProc append = [](const auto* bytes, auto count, void* to) {
-            static_cast<std::string*>(to)->append(reinterpret_cast<const char*>(bytes), size_t(count));
-            return count;
-        };
-        OwnedStream stream(KSProcStmWrOpen(append, &text));
-        write(stream.get());
-        stream.close();
-        return text;
+        TextSink sink;
+        write(sink.stream());
+        return sink.take();
     }
 
     std::string print(int16_t level, int flags = 0) {

@@ -1,0 +1,271 @@
+// Ghostscript is the printer. What it makes of a job is compared with what it makes of the PDF file itself, or, where
+// the picture is the library's own invention, with what `vern render` draws.
+#include <gmock/gmock.h>
+
+#include <sstream>
+
+#include "tests/common/filters.h"
+#include "tests/common/pdf_builder.h"
+#include "tests/common/scratch_directory.h"
+#include "tests/common/truetype_fonts.h"
+#include "tests/common/type1_fonts.h"
+#include "tests/host/run_vern.h"
+
+namespace vern::test {
+namespace {
+
+using namespace std::string_literals;
+using testing::HasSubstr;
+
+struct Sheet {
+    int width = 0, height = 0;
+    std::string pixels;
+
+    bool operator==(const Sheet&) const = default;
+};
+
+std::vector<Sheet> sheetsOf(const std::string& pictures) {
+    std::vector<Sheet> sheets;
+    std::istringstream in(pictures);
+    for (std::string word; in >> word;) {
+        if (word != "P6") {
+            ADD_FAILURE() << "the printer says: " << pictures.substr(pictures.find(word), 600);
+            break;
+        }
+        if ((in >> std::ws).peek() == '#') std::getline(in, word);
+        Sheet& sheet = sheets.emplace_back();
+        (in >> sheet.width >> sheet.height >> word).get();
+        sheet.pixels.resize(size_t(3 * sheet.width * sheet.height));
+        in.read(sheet.pixels.data(), std::streamsize(sheet.pixels.size()));
+    }
+    return sheets;
+}
+
+std::vector<Sheet> ghostscript(const std::string& input) {
+    const ScratchDirectory folder;
+    return sheetsOf(
+        pipeThrough("gs -q -dSAFER -dUseCropBox -sDEVICE=ppmraw -r144 -dTextAlphaBits=4 "
+                    "-dGraphicsAlphaBits=4 -o - " +
+                        folder.write("input", input),
+                    ""));
+}
+
+std::string jobFor(const std::string& pdf, const std::string& options) {
+    const Outcome outcome = runVern("print " + options, pdf);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    return outcome.out;
+}
+
+// The greatest difference in the mean of any colour over any square of four points.
+int difference(const Sheet& a, const Sheet& b) {
+    constexpr int kSide = 8;
+    if (a.width != b.width || a.height != b.height) return 255;
+    const int columns = a.width / kSide + 1;
+    std::vector<int> sums(size_t(3 * columns * (a.height / kSide + 1)));
+    const char *p = a.pixels.data(), *q = b.pixels.data();
+    for (int i = 0; i < a.width * a.height * 3; ++i) {
+        if (p[i] == q[i]) continue;
+        const int x = i / 3 % a.width, y = i / 3 / a.width;
+        sums[size_t(3 * (y / kSide * columns + x / kSide) + i % 3)] += uint8_t(p[i]) - uint8_t(q[i]);
+    }
+    int worst = 0;
+    for (const int sum : sums) worst = std::max(worst, std::abs(sum) / (kSide * kSide));
+    return worst;
+}
+
+void expectAlike(const std::vector<Sheet>& printed, const std::vector<Sheet>& expected, int tolerance = 50) {
+    ASSERT_EQ(printed.size(), expected.size());
+    for (size_t page = 0; page < printed.size(); ++page)
+        EXPECT_LE(difference(printed[page], expected[page]), tolerance) << "page " << page + 1;
+}
+
+// Goes before a job. The operators are not found by `where`, and stop the printer if they are used all the same.
+std::string without(const std::string& operators) {
+    return "%!\n/gone 40 dict def [" + operators +
+           "] { gone 1 index true put /missingOperator cvx def } forall\n"
+           "/where { gone 1 index known { pop false } { //systemdict /where get exec } ifelse } def\n";
+}
+
+const std::string kLevel2 =
+    "/languagelevel /filter /setcolorspace /setcolor /rectclip /rectfill /execform /xshow /selectfont /glyphshow "
+    "/setglobal /findresource /undef /cleardictstack (<<) cvn";
+
+// Objects from 5 on are `objects`.
+std::string document(const std::string& content, const std::string& resources,
+                     const std::vector<std::string>& objects = {}) {
+    PdfBuilder pdf = PdfBuilder::onePage(content, resources, "/CropBox [0 0 200 120]");
+    for (const std::string& object : objects) pdf.add(object);
+    return pdf.finish();
+}
+
+void expectOnEveryPrinter(const std::string& pdf, const std::vector<Sheet>& expected, int tolerance = 50) {
+    for (const std::string level : {"1", "2"}) {
+        SCOPED_TRACE("level " + level);
+        const std::string printer = level == "1" ? without(kLevel2) : "", job = jobFor(pdf, "--level " + level);
+        EXPECT_EQ(std::count_if(job.begin(), job.end(), [](char c) { return c & 0x80; }), 0);
+        expectAlike(ghostscript(printer + job), expected, tolerance);
+    }
+}
+
+std::string form(const std::string& content, const std::string& entries = "") {
+    return PdfBuilder::stream("/Subtype /Form /BBox [0 0 30 30] " + entries, content);
+}
+
+std::string widths(const std::string& each, int first, int last) {
+    std::string text = "/FirstChar " + std::to_string(first) + " /LastChar " + std::to_string(last) + " /Widths [";
+    for (int code = first; code <= last; ++code) text += each + " ";
+    return text + "] ";
+}
+
+std::string descriptor(const std::string& entries) {
+    return "/FontDescriptor << /Type /FontDescriptor " + entries +
+           " /FontBBox [-100 -200 1000 900] /CapHeight 700 /Ascent 750 /Descent -250 >>";
+}
+
+TEST(PrintTest, PathsColoursAndForms) {
+    std::string longForm;
+    for (int stripe = 0; stripe < 300; ++stripe) longForm += std::to_string(stripe / 10) + " 0 1 20 re f ";
+    const std::string pdf = document(
+        "1 0 0 rg 0 0 1 RG 4 w q 0 1 0 rg 0.5 G 10 10 30 30 re B Q 50 10 30 30 re B "
+        "/DeviceGray cs 0.6 sc /Perceptual ri /Plain gs 90 10 m 120 40 120 10 v 100 30 90 40 y b* "
+        "/Named CS 0 1 1 SC q 130 10 30 30 re W n [4 4] 1 d 120 0 m 170 50 l S Q "
+        "q 1 0 0 1 10 60 cm /M Do 1 0 0 1 40 0 cm /fill Do 1 0 0 1 40 0 cm /a#20#28b Do 1 0 0 1 40 0 cm /save Do Q "
+        "/Absent Do 170 60 20 20 re f",
+        "/XObject << /M 5 0 R /fill 6 0 R /a#20#28b 7 0 R /save 8 0 R >> /ColorSpace << /Named /DeviceRGB >> "
+        "/ExtGState << /Plain << >> >>",
+        {form("0 0 50 50 re f"), form("1 1 0 rg /M Do", "/Matrix [0.5 0 0 1 0 10]"), form("0 0 m 30 30 l S"),
+         form(longForm)});
+    expectOnEveryPrinter(pdf, ghostscript(pdf), 70);
+}
+
+TEST(PrintTest, Images) {
+    const auto image = [](const std::string& entries, const std::string& data) {
+        return PdfBuilder::stream("/Subtype /Image /Width 2 /Height 2 " + entries, data);
+    };
+    std::string content = "24 0 0 24 4 12 cm ";
+    for (const char* name : {"A", "B", "C", "D", "E", "F"})
+        content += "0 0.5 0 rg /"s + name + " Do 1 0 0 1 1.1667 0 cm ";
+    content += "1 0 0 1 -4 2 cm BI /W 2 /H 1 /BPC 8 /CS /G ID \x20\xC0 EI 1 0 0 1 1.5 0 cm 0.05 0 0 0.05 0 0 cm /G Do";
+    const std::string pdf = document(
+        content, "/XObject << /A 5 0 R /B 6 0 R /C 7 0 R /D 8 0 R /E 9 0 R /F 10 0 R /G 11 0 R >>",
+        {image("/BitsPerComponent 4 /ColorSpace /DeviceRGB", "\xF0\x00\xF0\x00\xF8\x88"s),
+         image("/BitsPerComponent 2 /ColorSpace [/Indexed /DeviceRGB 2 <FF0000 00FF00 0000FF>]", "\x10\x90"),
+         image("/ImageMask true /Decode [1 0]", "\x80\x40"),
+         image("/BitsPerComponent 8 /ColorSpace /DeviceGray /Decode [1 0] /Filter /ASCIIHexDecode", "00 40 80 FF>"),
+         image("/BitsPerComponent 8 /ColorSpace /DeviceGray /Filter /RunLengthDecode", "\x03\x00\x40\x80\xC0\x80 ))"s),
+         image("/ImageMask true", "\x80\x40"), form("20 0 0 20 0 0 cm /B Do")});
+    expectOnEveryPrinter(pdf, ghostscript(pdf), 70);
+
+    for (const std::string level : {"--level 1", "--level 2"})
+        EXPECT_TRUE(ghostscript(jobFor(pdf, level + " --binary")) == ghostscript(jobFor(pdf, level))) << level;
+
+    const Sheet gray = ghostscript(without(kLevel2 + " /colorimage /setcmykcolor") + jobFor(pdf, "--level 1")).at(0);
+    const size_t firstRed = size_t(3 * (180 * gray.width + 20));
+    EXPECT_EQ(gray.pixels.substr(firstRed, 3), "\x4C\x4C\x4C");
+}
+
+// Both subsets, and both Type 3 fonts, have the same name and different glyphs.
+TEST(PrintTest, FontsKeepTheirOwnGlyphsEncodingsAndWidths) {
+    const auto subset = [](int file, const std::string& width) {
+        return "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+Twin " + widths(width, 65, 66) +
+               descriptor("/Flags 4 /StemV 80 /ItalicAngle 0 /FontFile " + PdfBuilder::ref(file)) + " >>";
+    };
+    const auto program = [](const std::string& outline) {
+        const std::string bytes =
+            FontSource{.glyphs = {{".notdef", "0 500 hsbw endchar"},
+                                  {"A", "0 500 hsbw 0 hmoveto " + outline + " closepath endchar"}}}
+                .assemble();
+        const size_t clear = bytes.find("eexec") + 6, trailer = bytes.find("0000000000");
+        return PdfBuilder::stream(
+            "/Length1 " + std::to_string(clear) + " /Length2 " + std::to_string(trailer - clear) + " /Length3 0",
+            bytes.substr(0, trailer));
+    };
+    const auto type3 = [](int glyph) {
+        return "<< /Type /Font /Subtype /Type3 /Name /T /FontBBox [0 0 10 10] /FontMatrix [0.1 0 0 0.1 0 0] " +
+               widths("12", 97, 97) + "/Encoding << /Differences [97 /a] >> /CharProcs << /a " +
+               PdfBuilder::ref(glyph) + " >> >>";
+    };
+    const std::string trueType = readTrueTypeFont("LiberationSerif-Bold");
+    const std::string pdf = document(
+        "BT 22 TL 8 96 Td /S1 20 Tf (AA) Tj /S2 20 Tf (AA) Tj /T1 20 Tf 0 0 1 rg (aa) Tj /T2 20 Tf (aa) Tj "
+        "/Std 20 Tf 4 1 (a\\200 b) \" 0 Tc [(a) -500 (b)] TJ 150 Tz 4 Ts (a) Tj 100 Tz 0 Ts "
+        "/TT 20 Tf (a\\200) ' 1 Tr 1 0 0 RG (b) Tj 3 Tr (b) Tj /TT 0 Tf (b) Tj /Std 40 Tf 7 Tr 0 -40 Td (bbb) Tj ET "
+        "0 1 0 rg 0 0 200 50 re f",
+        "/Font << /S1 5 0 R /S2 6 0 R /T1 9 0 R /T2 10 0 R /Std 13 0 R /TT 14 0 R >>",
+        {subset(7, "500"), subset(8, "900"), program("400 hlineto 700 vlineto -400 hlineto"),
+         program("800 hlineto 200 vlineto -800 hlineto"), type3(11), type3(12),
+         PdfBuilder::stream("", "12 0 0 0 10 10 d1 0 0 10 4 re f"),
+         PdfBuilder::stream("", "12 0 d0 1 0 0 rg 0 0 4 10 re f"),
+         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding << /Differences [128 /Aring] >> >>",
+         "<< /Type /Font /Subtype /TrueType /BaseFont /Embedded /Encoding /MacRomanEncoding " + widths("800", 97, 128) +
+             descriptor("/Flags 32 /StemV 80 /ItalicAngle 0 /FontFile2 15 0 R") + " >>",
+         PdfBuilder::stream("/Length1 " + std::to_string(trueType.size()), trueType)});
+    expectOnEveryPrinter(pdf, sheetsOf(runVern("render -o -", pdf).out), 80);
+}
+
+TEST(PrintTest, SubstitutesAndInstancesLookAsOnTheScreen) {
+    const auto missing = [](const std::string& name, const std::string& width, const std::string& entries) {
+        return "<< /Subtype /Type1 /BaseFont /" + name + widths(width, 32, 122) + descriptor(entries) + " >>";
+    };
+    const std::string pdf = document(
+        "BT 28 TL 6 92 Td /A 28 Tf (Hag) Tj /B 28 Tf (Hag) Tj /C 28 Tf (Hag) ' /D 28 Tf (Hag) Tj "
+        "/E 28 Tf (Hag) ' /F 28 Tf (Hag) Tj /G 28 Tf (Hag) ' ET",
+        "/Font << /A 5 0 R /B 6 0 R /C 7 0 R /D 8 0 R /E 9 0 R /F 10 0 R /G 11 0 R >>",
+        {missing("Not#20Here", "350", "/Flags 32 /StemV 60 /ItalicAngle 0 /XHeight 400"),
+         missing("Not#20Here", "1300", "/Flags 34 /StemV 150 /ItalicAngle -15"),
+         missing("SmallCaps", "700", "/Flags 131104 /StemV 90 /ItalicAngle 0 /XHeight 450"),
+         missing("AllCaps", "1200", "/Flags 65568 /StemV 90 /ItalicAngle 0"),
+         "<< /Subtype /MMType1 /BaseFont /ZarvoSansMM_160_130_ " + widths("1000", 32, 122) + ">>",
+         "<< /Subtype /MMType1 /BaseFont /ZarvoSansMM_50_70_ " + widths("600", 32, 122) + ">>",
+         missing("Signs", "500", "/Flags 4 /StemV 90 /ItalicAngle 0")});
+    expectOnEveryPrinter(pdf, sheetsOf(runVern("render -o -", pdf).out), 80);
+}
+
+std::string pages(const std::vector<std::pair<std::string, std::string>>& entriesAndContents) {
+    PdfBuilder pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    const int tree = pdf.reserve();
+    std::string kids;
+    for (const auto& [entries, content] : entriesAndContents) {
+        const std::string contents = content.empty() ? "" : " /Contents " + PdfBuilder::ref(pdf.addStream("", content));
+        kids += PdfBuilder::ref(pdf.add("<< /Type /Page /Parent 2 0 R " + entries + contents + " >>")) + " ";
+    }
+    pdf.set(tree, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(entriesAndContents.size()) +
+                      " /MediaBox [10 20 170 120] /Resources << /Font << /F << /Type /Font /Subtype /Type1 "
+                      "/BaseFont /Times-Bold >> >> >> >>");
+    return pdf.finish();
+}
+
+TEST(PrintTest, EachPageIsPrintedOnceUprightAndOnItsOwn) {
+    const std::string marks = "20 30 60 20 re f BT /F 30 Tf 30 70 Td (Up) Tj ET";
+    const std::string pdf = pages({{"/Rotate 90", marks + " 1 0 0 rg 2 0 0 2 0 0 cm BT 9 Tc 1 Tr ET"},
+                                   {"/Rotate 180", marks},
+                                   {"", ""},
+                                   {"/Rotate 270 /CropBox [20 20 120 110]", marks}});
+    const std::string job = jobFor(pdf, "");
+    const std::vector<Sheet> printed = ghostscript(job);
+    expectAlike(printed, ghostscript(pdf));
+    EXPECT_TRUE(ghostscript(jobFor(pdf, "--pages 2")).at(0) == printed.at(1));
+
+    EXPECT_EQ(job.find("%%BeginFont: Times-Bold"), job.rfind("%%BeginFont: Times-Bold"));
+    EXPECT_THAT(job, testing::EndsWith("%%Pages: 4\n%%EOF\n"));
+    // A level 1 printer's dictionaries do not grow.
+    EXPECT_EQ(pipeThrough("gs -q -sDEVICE=nullpage -dNOPAUSE -", job + "VernPDF maxlength = count ="), "260\n0\n");
+}
+
+TEST(PrintTest, FailuresEndWithStatus1) {
+    const std::string pdf = pages({{"", "20 30 60 20 re f"}, {"/Contents 99", ""}, {"", "20 30 9 9 re f"}});
+    const Outcome outcome = runVern("print", pdf);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.err, HasSubstr("page 2"));
+    EXPECT_EQ(ghostscript(outcome.out).size(), 2u);
+
+    for (const char* target : {"-o /dev/full", ">/dev/full", "-o nowhere/job.ps"}) {
+        const Outcome failed = runVern("print --pages 1 "s + target, pdf);
+        EXPECT_EQ(failed.status, 1) << target;
+        EXPECT_THAT(failed.err, HasSubstr("could not be written")) << target;
+    }
+}
+
+}  // namespace
+}  // namespace vern::test
