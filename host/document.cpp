@@ -100,7 +100,9 @@ void Document::passOnWarnings(int pageNumber) {
         KSErrorCode code = 0;
         char detail[256];
         const bool hasDetail = PDDocGetNthError(handle(), index, &code, detail, sizeof detail) > 0;
-        warn(explain(code, path_) + (hasDetail ? " (" + fromHostText(detail) + ")" : ""), pageNumber);
+        const std::string message = explain(code, path_, hasDetail ? fromHostText(detail) : "");
+        // The library goes on without such an image, but it may be all that the page shows.
+        code == kContentErrorUnknownImageFilter ? fail(message, pageNumber) : warn(message, pageNumber);
     }
     PDDocClearErrors(handle());
 }

@@ -29,6 +29,11 @@ bool fileHolds(const std::string& path, std::string_view word) {
     return false;
 }
 
+bool mayMeanFlate(KSErrorCode code) {
+    return code == kObjectErrorUnknownFilter || code == kContentErrorUnknownImageFilter ||
+           code == kDocErrorFontNotExtracted;
+}
+
 // How a file fails whose objects are listed only in a cross-reference stream.
 bool meansNoObjects(KSErrorCode code) {
     return code == kObjectErrorRebuildFailed || code == kDocErrorBadCatalog || code == kSyntaxErrorNoXRefSection;
@@ -61,15 +66,17 @@ std::string sentenceFor(KSErrorCode code) {
     return unknown;
 }
 
-std::string explain(KSErrorCode code, const std::string& path) {
+std::string explain(KSErrorCode code, const std::string& path, const std::string& detail) {
+    const std::string sentence = sentenceFor(code) + (detail.empty() ? "" : " (" + detail + ")");
     // The library does not say which filter or structure it stopped at, so the file's own words must.
-    if (code == kObjectErrorUnknownFilter && fileHolds(path, "/FlateDecode")) {
-        return "the document uses Flate compression, which is not supported" + std::string(kCure);
+    if (mayMeanFlate(code) && fileHolds(path, "/FlateDecode")) {
+        const std::string effect = code == kObjectErrorUnknownFilter ? "" : sentence + ": ";
+        return effect + "the document uses Flate compression, which is not supported" + std::string(kCure);
     }
     if (meansNoObjects(code) && fileHolds(path, "/XRef")) {
         return "the document uses a cross-reference stream, which is not supported" + std::string(kCure);
     }
-    return sentenceFor(code);
+    return sentence;
 }
 
 }  // namespace vern::host

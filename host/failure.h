@@ -16,6 +16,7 @@ struct Failure {
 std::string sentenceFor(KSErrorCode code);
 
 // The same for an error in the document at `path`, with the cure if the cause is one that has a known cure.
-std::string explain(KSErrorCode code, const std::string& path);
+// `detail` is what the library's log adds to the code, such as the name of a font.
+std::string explain(KSErrorCode code, const std::string& path, const std::string& detail = "");
 
 }  // namespace vern::host

@@ -34,5 +34,33 @@ TEST(Render, TellsOfProblemsByPage) {
     EXPECT_EQ(runVern("render --pages 2 -o nowhere/%d.png", file).status, 1);
 }
 
+TEST(Render, GivesTheCureForFlateWhereverItIs) {
+    const std::string flate = "/Filter /FlateDecode ";
+    const auto fileWith = [](const char* content, const char* resources, const std::string& streamEntries) {
+        PdfBuilder pdf = PdfBuilder::onePage(content, resources);
+        pdf.addStream(streamEntries, "x");
+        return pdf;
+    };
+    PdfBuilder contents = PdfBuilder::onePage("");
+    contents.set(4, PdfBuilder::stream(flate, "x"));
+    const char* xobject = "/XObject << /X 5 0 R >>";
+    const char* font =
+        "/Font << /F << /Subtype /Type1 /BaseFont /Mine /FirstChar 97 /LastChar 97 /Widths [500]"
+        " /FontDescriptor << /FontName /Mine /Flags 32 /FontBBox [0 0 900 900] /FontFile 5 0 R >> >> >>";
+    std::pair<PdfBuilder, int> cases[] = {
+        {contents, 1},
+        {fileWith("/X Do", xobject, flate + "/Subtype /Form /BBox [0 0 9 9]"), 1},
+        {fileWith("/X Do", xobject,
+                  flate + "/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray"),
+         1},
+        {fileWith("BT /F 9 Tf (a) Tj ET", font, flate + "/Length1 1 /Length2 1 /Length3 0"), 0},
+    };
+    for (auto& [pdf, status] : cases) {
+        const Outcome run = runVern("render --dpi 9 -o -", pdf.finish());
+        EXPECT_EQ(run.status, status) << run.err;
+        EXPECT_THAT(run.err, HasSubstr("qpdf --stream-data=uncompress"));
+    }
+}
+
 }  // namespace
 }  // namespace vern::test
