@@ -4,6 +4,7 @@
 
 #include "fontengine/parser/cipher.h"
 #include "fontengine/parser/font_parser.h"
+#include "support/memory/hash_map.h"
 
 namespace vern::fontengine {
 
@@ -73,7 +74,8 @@ private:
     bool charString(Text glyphName, Bytes program) override {
         if (font_.glyphs_.size() == glyphLimit_) return false;
         font_.glyphs_.push_back(store(program));
-        font_.names_.add(glyphName);
+        const GlyphIndex glyph = font_.names_.add(glyphName);
+        if (const GlyphIndex first = font_.names_.find(glyphName); first != glyph) redefined_[first] = glyph;
         return true;
     }
 
@@ -125,6 +127,7 @@ private:
     DesignAxis& axis(int index);
     bool makeCornerMap();
     LoadedFont::Extent store(Bytes program);
+    GlyphIndex lastNamed(Text name, GlyphIndex fallback) const;
 
     LoadedFont& font_;
     size_t programSize_;
@@ -134,6 +137,7 @@ private:
     std::array<String, 256> encoding_;
     int32_t encodingRoom_ = 0;
     size_t glyphLimit_ = 0;
+    HashMap<GlyphIndex, GlyphIndex> redefined_;  // the last glyph of a name that occurs again, by the first
 
     // As large as the font program, which is all that its charstrings can add up to.
     Block<uint8_t[]> programs_ = makeUninitialized<uint8_t>(programSize_);
@@ -149,12 +153,20 @@ bool LoadClient::load(Bytes program, const StandardNames& standardNames, uint32_
     std::copy_n(programs_.get(), programsUsed_, font_.programs_.get());
 
     font_.uniqueID_ = uniqueID_ ? *uniqueID_ : nextUniqueID++;
-    font_.notdef_ = font_.names_.find(kNotdefName, 0);
+    font_.notdef_ = lastNamed(kNotdefName, 0);
     for (size_t code = 0; code < encoding_.size(); ++code) {
         const Text name = font_.usesStandardEncoding_ ? standardNames.nameOf(uint8_t(code)) : encoding_[code];
-        font_.codeMap_[code] = name.empty() ? font_.notdef_ : font_.glyphNamed(name);
+        font_.codeMap_[code] = name.empty() ? font_.notdef_ : lastNamed(name, font_.notdef_);
     }
     return true;
+}
+
+// The font's own encoding sees the later of two definitions, as it would in a printer.
+GlyphIndex LoadClient::lastNamed(Text name, GlyphIndex fallback) const {
+    const GlyphIndex first = font_.names_.find(name);
+    if (first == kNoGlyph) return fallback;
+    const auto later = redefined_.find(first);
+    return later == redefined_.end() ? first : later->second;
 }
 
 T1BlendRec& LoadClient::blend() {

@@ -34,6 +34,8 @@ DesignVector designOf(const T1FontRec& record, const GlyphFit& fit) {
 }
 
 // The metrics file tells, in 1024ths, how far beyond each side of the design square a glyph still looks right.
+// Limits make the solver give up the stem for the width, so a file without a table gets none rather than zeros: each i
+// and l of a monospaced font would come out black.
 std::optional<DesignLimits> limitsOf(const T1FontRec& record, GlyphIndex glyph) {
     constexpr Fixed kUnit = kFixedOne / 1024;
     const std::span<const uint16_t> row = record.widths.cornerRowOf(glyph);

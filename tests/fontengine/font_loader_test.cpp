@@ -162,6 +162,13 @@ TEST(FontLoader, ReadsBothFormsOfCustomEncoding) {
     }
 }
 
+TEST(FontLoader, EncodesTheLaterOfTwoGlyphsOfOneName) {
+    const std::string program = "0 500 hsbw endchar";
+    const FontSource source{.glyphs = {{".notdef", program}, {"A", program}, {"A", program}, {".notdef", program}}};
+    const LoadedFont font = loadFont(source.assemble());
+    EXPECT_EQ(std::pair(+font.codeMap()['A'], +font.codeMap()['B']), std::pair(2, 3));
+}
+
 TEST(FontLoader, DropsAsManyLeadingBytesAsLenIVSays) {
     for (const char* lenIV : {"0", "1", "4", "-1"}) {
         FontSource source = kSmallFont;
