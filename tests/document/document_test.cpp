@@ -45,6 +45,35 @@ TEST(Model, TranslatesBetweenDocumentAndHostCodes) {
     EXPECT_THAT(text, ElementsAre(0x80, 'A', ' ', ' ', '\r', 0x90, 0xC4));
 }
 
+TEST_F(DocumentTest, KeepsPreferencesUntilShutdown) {
+    PDPrefSetAntialiasLevel(20);
+    PDPrefSetSubstFonts(2);
+    EXPECT_EQ(std::pair(PDPrefGetAntialiasLevel(), PDPrefGetSubstFonts()), std::pair(uint16_t(20), 2U));
+    PDShutdown();
+    PDInitialize();
+    EXPECT_EQ(std::pair(PDPrefGetAntialiasLevel(), PDPrefGetSubstFonts()), std::pair(uint16_t(0), 0U));
+
+    uint16_t major = 0, minor = 0;
+    PDGetVersion(&major, &minor);
+    EXPECT_EQ(std::to_string(major) + '.' + std::to_string(minor) + PDGetDevelopmentVersion(), "2.2d14");
+}
+
+TEST_F(DocumentTest, TellsDocumentsApartAndKeepsAnOpenAction) {
+    const PDDoc first = open(withVersion("1.0")), doc = open(withVersion("1.1"));
+    EXPECT_EQ(PDDocGetSerialNum(doc), PDDocGetSerialNum(first) + 1);
+    EXPECT_EQ(PDDocGetNumIncrementalSaves(doc), 1);
+
+    PDDocSetOpenAction(doc, objects::directName("Fit"_atom));
+    EXPECT_TRUE(objects::isName(PDDocGetOpenAction(doc), "Fit"_atom));
+    PDDocSetOpenAction(doc, objects::kNull);
+    EXPECT_FALSE(OvoDictKnown(doc->catalog, "OpenAction"_atom));
+
+    PDDocRemovePermissions(doc, kPDPermEdit);
+    PDDocCheckPermission(doc, kPDPermPrint | kPDPermCopy);
+    EXPECT_RAISES(DocError::NotPermitted, PDDocCheckPermission(doc, kPDPermPrint | kPDPermEdit));
+    EXPECT_RAISES(DocError::NotPermitted, PDDocSetOpenAction(doc, objects::kNull));
+}
+
 TEST_F(DocumentTest, SameFileIsSameDocumentUntilItsLastHolderLetsGo) {
     const ScratchDirectory folder;
     const std::string path = folder.write("report.pdf", PdfBuilder::onePage("").finish());
@@ -171,9 +200,9 @@ TEST_F(DocumentTest, CopiesItsStringsWithinTheBuffer) {
 TEST_F(DocumentTest, LogsThreeErrorsAndEachClassOnce) {
     const PDPage page = openPage("");
     const PDDoc doc = PDPageGetDoc(page);
-    for (const KSErrorCode code : {kContentErrorUnknownOperator, kContentErrorUnknownOperator,
-                                   kContentErrorBadColorTable, kContentErrorImageDataTooShort,
-                                   kObjectErrorExpectedName, kContentErrorFontNotInResources}) {
+    for (const KSErrorCode code :
+         {kContentErrorUnknownOperator, kContentErrorUnknownOperator, kContentErrorBadColorTable,
+          kContentErrorImageDataTooShort, kObjectErrorExpectedName, kContentErrorFontNotInResources}) {
         PDPageLogDrawError(page, code, "detail");
     }
     EXPECT_EQ(PDPageGetError(page), 0U);
@@ -217,12 +246,22 @@ TEST_F(DocumentTest, ReportsEachFontOnceWithProgress) {
     EXPECT_EQ(enumerate(kPDAllPages, 0), "begin 0 Courier 1 Symbol end");
     EXPECT_EQ(enumerate(1, kPDLastPage), "Courier Symbol ");
     EXPECT_RAISES(GeneralError::BadArgument, enumerate(1, 2));
+
+    int loaded = 0;
+    PDDocEnumLoadedFonts(
+        doc, [](PDFont, void*, void* count) -> KSBool { return KSBool(++*static_cast<int*>(count)); }, &loaded);
+    EXPECT_EQ(loaded, 2);
 }
 
 TEST(Values, ReadsAndWritesDates) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"D:19960307140509+01'00'", "D:19960307140509"}, {"D:1996", "D:19960101000000"}, {"1996001", "D:19960001000000"},
-        {"D:199", nullptr}, {"D:199613", nullptr}, {"D:19960100", nullptr}, {"D:1996010124", nullptr}, {"19x6", nullptr}};
+    const std::pair<const char*, const char*> cases[] = {{"D:19960307140509+01'00'", "D:19960307140509"},
+                                                         {"D:1996", "D:19960101000000"},
+                                                         {"1996001", "D:19960001000000"},
+                                                         {"D:199", nullptr},
+                                                         {"D:199613", nullptr},
+                                                         {"D:19960100", nullptr},
+                                                         {"D:1996010124", nullptr},
+                                                         {"19x6", nullptr}};
     for (const auto& [text, written] : cases) {
         PDTimeRec time;
         ASSERT_EQ(PDStringToTimeRec(text, &time), written != nullptr) << text;

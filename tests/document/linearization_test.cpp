@@ -87,11 +87,13 @@ TEST_F(LinearizationTest, APageNeedsOnlyItsOwnBytesAndOneRequest) {
     EXPECT_EQ(server.accesses(), requestsBefore + 1);
     EXPECT_LT(server.bytesDelivered, 3 * kContentLength);
 
-    // Ahead of time, by an object: the second page's have the lowest numbers.
-    doc->linearization->requestPageOf(objects::reference(doc->objects(), 2, 0));
+    // Testing a destination asks for all of its page. The second page is object 1.
+    const OvoObj destination = OvoNewArray(doc->objects(), true, 1);
+    OvoArrayPut(destination, 0, objects::reference(doc->objects(), 1, 0));
+    EXPECT_TRUE(PDViewDestIsValid(destination));
     server.deliverAll();
     server.onYield = [&] { ADD_FAILURE(), server.deliverAll(); };
-    EXPECT_EQ(holdPage(doc, 1)->width, 101);
+    EXPECT_EQ(read(OvoDictGet(OvoArrayGet(destination, 0), "Contents"_atom)), kContentLength);
     server.onYield = nullptr;
     expectAllPages(doc);
 }

@@ -39,7 +39,7 @@ std::vector<int> objectNumbers(PDDoc doc) {
     for (int number = 0; number < PDDocGetNumPages(doc); ++number) {
         const HeldPage page = holdPage(doc, number);
         numbers.push_back(isNull(page->dict) ? 0 : OvoObjGetID(page->dict));
-        EXPECT_EQ(PDPageNumFromOvoObj(page->dict), isNull(page->dict) ? -1 : number);
+        EXPECT_EQ(PDOvoObjToPageNum(page->dict), isNull(page->dict) ? -1 : number);
         EXPECT_EQ(page->has(PageFlag::Broken), isNull(page->dict));
     }
     return numbers;
@@ -101,8 +101,13 @@ TEST_F(PageTest, BoxesSizeAndRotation) {
     for (const auto& test : cases) {
         SCOPED_TRACE(test.entries);
         const PDPage page = PDDocAcquirePage(open(flatTree(1, test.entries)), 0);
-        EXPECT_TRUE(page->mediaBox == test.media && page->cropBox == test.crop);
-        EXPECT_EQ(std::pair(+page->width, +page->height), std::pair(test.width, test.height));
+        FixedRect media, crop;
+        PDPageGetMediaBox(page, &media);
+        PDPageGetCropBox(page, &crop);
+        EXPECT_TRUE(media == toFixedRect(test.media) && crop == toFixedRect(test.crop));
+        Fixed width = 0, height = 0;
+        PDPageGetSize(page, &width, &height);
+        EXPECT_EQ(std::pair(width, height), std::pair(intToFixed(test.width), intToFixed(test.height)));
         EXPECT_EQ(PDPageGetRotate(page), test.rotation);
         EXPECT_EQ(PDPageGetError(page), test.error);
     }
@@ -180,6 +185,33 @@ TEST_F(PageTest, TightMemoryFreesUnusedRecordsAndThumbnails) {
     EXPECT_TRUE(!thumbnails[0]->image && thumbnails[1]->image);
     EXPECT_EQ(PDPurgePageContents(1), 0);
     EXPECT_EQ(OvoObjGetID(holdPage(doc, 1)->dict), 4);
+}
+
+TEST_F(PageTest, TightMemoryTakesContentsThatNobodyHolds) {
+    std::string squares;
+    for (int i = 0; i < 2000; ++i) squares += "10 10 20 20 re f\n";
+    const PDPage idle = openPage(squares), inUse = openPage(squares), next = openPage("50 50 10 10 re f");
+    const auto rightOfMarks = [](PDPage page) {
+        FixedRect box;
+        PDPageGetBBox(page, &box);
+        return fixedRound(box.right);
+    };
+    const int right = rightOfMarks(idle);
+    const PDContent held = PDPageAcquireContent(inUse);
+    ASSERT_TRUE(idle->content);
+    {
+        const MemoryLimit limit(0);
+        EXPECT_EQ(rightOfMarks(next), right + 30);
+        EXPECT_FALSE(idle->content);
+    }
+    EXPECT_EQ(PDContentGetNumXObjects(held), 0);
+    PDContentRelease(held);
+
+    // A change that is announced is parsed and measured anew.
+    OvoDictPut(idle->dict, "Contents"_atom, kNull);
+    EXPECT_EQ(rightOfMarks(idle), right);
+    PDPageNotifyContentsDidChange(idle);
+    EXPECT_EQ(rightOfMarks(idle), 612);
 }
 
 TEST_F(PageTest, EditsStayOnTheirPageAndAreAnnounced) {

@@ -126,6 +126,10 @@ TEST_F(SecurityTest, OpensTheOlderRevision) {
 const PDCryptHandler kTokenHandler = {
     .size = sizeof(PDCryptHandler),
     .authorize = [](PDDoc, void* token, PDPerms) -> PDPerms { return token ? kPDPermOpen | kPDPermSecure : 0; },
+    .getAuthData = [](PDDoc doc, PDPerms wanted, void** token) -> KSBool {
+        *token = PDDocGetSecurityData(doc);
+        return wanted == kPDPermOpen;
+    },
     .newSecurityData = [](PDDoc, OvoObj) -> void* { return KSSureAllocstrcpy("token"); },
     .updateSecurityData = [](PDDoc doc, KSAtom* filter, void** data) -> KSBool {
         *filter = KSAtomFromString("Standard");
@@ -138,11 +142,18 @@ const PDCryptHandler kTokenHandler = {
             *key = secret;
             *length = sizeof secret;
         },
+    .getSecurityInfo = [](PDDoc, uint32_t* info) { return int32_t(*info = 7); },
 };
 
 TEST_F(SecurityTest, HostsRegisterHandlersOfTheirOwn) {
     PDRegisterCryptHandler(&kTokenHandler, "Token", "By token");
-    unlock(encryptedUnder("key", "/Filter /Token"), "any");
+    const PDDoc doc = unlock(encryptedUnder("key", "/Filter /Token"), "any");
+    void* token = nullptr;
+    EXPECT_TRUE(PDDocGetAuthData(doc, kPDPermOpen, &token) && token == PDDocGetSecurityData(doc));
+    uint32_t info = 0;
+    EXPECT_TRUE(PDDocGetNewSecurityInfo(doc, &info) == 7 && info == 7);
+    PDDocSetNewCryptHandler(doc, KSAtomNull);
+    EXPECT_TRUE(PDDocGetNewSecurityInfo(doc, &info) == 0 && info == 0xFFFC);
     EXPECT_STREQ(PDCryptHandlerGetUserName(intern("Token")), "By token");
     EXPECT_RAISES(ModelError::HandlerRegistered, PDRegisterCryptHandler(&kTokenHandler, "Other", "By token"));
 

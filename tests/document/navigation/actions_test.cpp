@@ -35,6 +35,17 @@ TEST_F(ActionTest, BareDestinationsCountAsGoTo) {
     EXPECT_RAISES(DocError::BadAction, OvoDictGetAction(object(5)));
 }
 
+TEST_F(ActionTest, RangesBecomeASelection) {
+    page = openPage("BT /F 9 Tf 9 9 Td (one two) Tj ET", "/Font << /F << /Subtype /Type1 /BaseFont /Courier >> >>",
+                    "/A << /S /GoTo /Range [[4 3]] >>");
+    const PDTextSelect selection = PDActionGetTextSelect(OvoDictGetAction(PDPageGetOvoObj(page)), page);
+    PDHiliteEntry range{};
+    EXPECT_EQ(PDTextSelectGetHiliteList(selection, &range, 1), 1);
+    EXPECT_THAT(range, FieldsAre(4, 3));
+    PDTextSelectDestroy(selection);
+    EXPECT_EQ(PDActionGetTextSelect(directName("Fit"_atom), page), nullptr);
+}
+
 TEST_F(ActionTest, PreloadingReadsTwoLevelsButNotThePage) {
     // Far enough apart that reading one brings no other into a buffer.
     const auto apart = [](const char* text) { return text + std::string(20000, ' '); };

@@ -137,6 +137,12 @@ TEST_F(AnnotationTest, AFailedChangeIsAnnouncedAndThenRaised) {
     EXPECT_THAT(heard(), ElementsAre("will Rect", "did Rect", "will Rect", "failed Rect"));
 }
 
+TEST_F(AnnotationTest, AHostAnnouncesItsOwnChanges) {
+    PDAnnotNotifyWillChange(kNull, "T"_atom);
+    PDAnnotNotifyDidChange(kNull, "T"_atom, kGeneralErrorNoMemory);
+    EXPECT_THAT(heard(), ElementsAre("will T", "failed T"));
+}
+
 TEST_F(AnnotationTest, AListenerMayCloseTheDocument) {
     load();
     PDPageRelease(page);

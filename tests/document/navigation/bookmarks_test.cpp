@@ -60,6 +60,7 @@ TEST_F(BookmarkTest, OpeningAndClosingKeepsCountsAndPositions) {
     PDBookmarkSetOpen(object(7), false);
     EXPECT_THAT(counts(), ElementsAre(2, -2, -2));
     expectVisible({5, 6, 11});
+    EXPECT_TRUE(PDBookmarkIsOpen(object(5)) && !PDBookmarkIsOpen(object(6)));
     EXPECT_FALSE(isDirty());
 
     heard();

@@ -24,6 +24,9 @@ TEST_F(ThreadTest, BeadsKnowTheirThreadPlaceAndPage) {
         EXPECT_EQ(numberOf(PDBeadGetThread(object(7 + index))), 5);
         EXPECT_EQ(PDBeadGetIndex(object(7 + index)), index);
     }
+    FixedRect rect;
+    PDBeadGetRect(object(7), &rect);
+    EXPECT_EQ(rect.top, 9 * kFixedOne);
     EXPECT_EQ(PDBeadAcquirePage(object(7), doc), page);
     EXPECT_EQ(PDBeadAcquirePage(object(8), doc), nullptr);
 
