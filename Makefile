@@ -3,7 +3,7 @@
 PREFIX ?= /usr/local
 SOURCES = $(shell git ls-files '*.h' '*.c' '*.cpp')
 
-.PHONY: all release sanitize test bench format lint install packages clean
+.PHONY: all release sanitize demo test bench format lint install packages clean
 
 all: release
 
@@ -21,6 +21,11 @@ test: build/release/build.ninja build/sanitize/build.ninja
 	ctest --test-dir build/release --output-on-failure -j $(shell nproc)
 	cmake --build build/sanitize
 	ctest --test-dir build/sanitize --output-on-failure -j $(shell nproc)
+
+demo: release
+	build/release/bin/vern render examples/sample.pdf --dpi 144 -o build/sample.png
+	build/release/bin/vern text examples/sample.pdf
+	@echo "The page is drawn in build/sample.png"
 
 bench: build/release/build.ninja
 	cmake --build build/release --target vern_bench

@@ -27,6 +27,7 @@ void Library::start() {
 
 // Each of these is safe whether or not its part was started.
 void Library::stop() {
+    KVAppWillQuitBROADCAST();
     KSExtensionMgrUnloadAllExtensions(nullptr, nullptr, nullptr);
     PDShutdown();
     OvoFinalize();

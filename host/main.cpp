@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <vern/platform.h>
+#include <vern/support.h>
 
 #include "host/command_line.h"
 #include "host/library.h"
@@ -27,7 +28,9 @@ ExitStatus run(const Invocation& invocation) {
     const Library library;
     startPlugIns(invocation.plugIns);
     Document document(invocation.file);
+    KVDocDidOpenBROADCAST(KVWord(document.handle()), 0);
     const bool succeeded = document.process([&] { invocation.command->run(document); });
+    KVDocWillCloseBROADCAST(KVWord(document.handle()));
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) throw Failure{"the output could not be written"};
     return succeeded ? kDone : kFailed;
 }

@@ -47,6 +47,7 @@ void startPlugIns(const std::vector<std::string>& paths) {
     std::string failure;
     KSExtensionMgrInitAllExtensions(nullptr, noteFailure, &failure);
     if (!failure.empty()) throw Failure{failure};
+    KVAppDidInitializeBROADCAST();
 }
 
 }  // namespace vern::host

@@ -1,5 +1,5 @@
-/* For writing a plug-in. It does not link against the library: its handshake gives it the Core table, which leads to
- * the others, and it calls through them.
+/* For writing a plug-in. Its handshake gives it the Core table, which leads to the others, and it calls through them.
+ * It has to link against the library only for what no table holds, such as subscribing to notifications.
  *
  *     KSAtom name = VERN_CALL(core, KSAtomFromString)("PDModel");
  *     HFT model = VERN_CALL(core, KSGetHFTByNameAndVersion)(name, kPDModelHFTVersion);
