@@ -14,6 +14,8 @@ constexpr int32_t kPixelsPerWord = 8;
 
 // In pixels. Four times this still leaves room for a glyph's overhang.
 constexpr int32_t kMostReach = 8000;
+// Four times this is within what the Type 1 rasterizer takes.
+constexpr int32_t kLargestEm = 3000;
 
 // By the number of samples that have ink.
 constexpr std::array<uint8_t, 16> kLevels{0x00, 0x44, 0x77, 0x99, 0xBB, 0xDD, 0xEE, 0xFF, 0xFF};
@@ -47,10 +49,10 @@ void reduceRow(uint8_t* pixels, const uint8_t* upper, const uint8_t* lower, int3
 
 bool Supersampler::canSmooth(const FixedMatrix& matrix, Rect16 box) {
     const auto pixels = [](Fixed length, int32_t from = 0) { return std::abs(fixedFloor(length) - from); };
+    const int32_t em = std::max({pixels(matrix.a), pixels(matrix.b), pixels(matrix.c), pixels(matrix.d)});
     const int32_t reach =
-        std::max({box.right - box.left, box.yMax - box.yMin, pixels(matrix.a), pixels(matrix.b), pixels(matrix.c),
-                  pixels(matrix.d), pixels(matrix.h, box.left), pixels(matrix.v, box.yMin)});
-    return reach <= kMostReach && std::max(box.right, box.yMax) <= INT16_MAX - kPixelsPerWord;
+        std::max({box.right - box.left, box.yMax - box.yMin, pixels(matrix.h, box.left), pixels(matrix.v, box.yMin)});
+    return em <= kLargestEm && reach <= kMostReach && std::max(box.right, box.yMax) <= INT16_MAX - kPixelsPerWord;
 }
 
 Rect16 Supersampler::withWorkingRoom(Rect16 box) {

@@ -77,7 +77,7 @@ struct T1DeviceProcs {
     void (*putGlyph)(void* target, const T1GlyphBitmap& glyph, int32_t x, int32_t y, const T1Box& area);
     void (*endBand)(void* target);
 
-    // For glyphs that are too large even to be scanned. A device without `outline` leaves them out.
+    // For glyphs that are too large even to be scanned. Without `outline`, a show fails at such a glyph.
     void (*beginOutline)(const fonts::FSShowRequest& request) = nullptr;
     void (*endOutline)(void* target) = nullptr;
     const fonts::FSPathProcs* outline = nullptr;  // its client is the target

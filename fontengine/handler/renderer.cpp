@@ -1,6 +1,7 @@
 #include "fontengine/handler/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "fontengine/handler/glyph_batch.h"
 
@@ -40,6 +41,11 @@ GlyphImage imageOf(const GlyphBitmap& bitmap, FixedPoint offset, FixedPoint adva
 bool isTooMuch(Result result) {
     return result == Result::TooLarge || result == Result::NoRoom || result == Result::ScanBufferFull ||
            result == Result::NoMemory;
+}
+
+// Whether an em covers as much as a pixel.
+bool hasArea(const FixedMatrix& m) {
+    return std::abs(fixedToDouble(m.a) * fixedToDouble(m.d) - fixedToDouble(m.b) * fixedToDouble(m.c)) >= 1;
 }
 
 T1Renderer::Advance advanceIf(Result result, const GlyphMetrics& metrics) {
@@ -126,7 +132,6 @@ T1Renderer::Advance T1Renderer::drawUncached(const Line& line, GlyphIndex glyph,
 
     Result result = prepared->outlineOnly ? Result::TooLarge : drawAsBitmap(job);
     if (isTooMuch(result) && !prepared->outlineOnly) result = drawFromRuns(job);
-    // Most targets take no outlines, so going on for want of memory would lose the glyph without a word.
     if (isTooMuch(result) && result != Result::NoMemory) result = drawAsOutline(job);
     return advanceIf(result, job.metrics);
 }
@@ -189,7 +194,10 @@ Result T1Renderer::drawInStrips(const Job& job, const RunArray& runs) {
 Result T1Renderer::drawAsOutline(Job& job) {
     const FSShowRequest& request = job.line.request;
     const T1DeviceProcs* device = request.targetIsDC ? render_.device : nullptr;
-    if (!device || !device->outline) return scaler_.glyphMetrics(job.prepared.glyph, job.metrics);
+    if (!device || !device->outline) {
+        // A glyph with no area is not missed. For any other the caller must hear that it has to find another way.
+        return hasArea(*request.matrix) ? Result::TooLarge : scaler_.glyphMetrics(job.prepared.glyph, job.metrics);
+    }
 
     PathRelay relay(*device->outline, request.target, moved(job.pen, job.prepared.offset));
     device->beginOutline(request);

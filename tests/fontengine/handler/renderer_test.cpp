@@ -110,6 +110,10 @@ TEST_F(Renderer, LargeGlyphsAreDrawnInStripsAsFarAsTheyShow) {
     EXPECT_NEAR(ink.yMin, 100, 1);
     EXPECT_NEAR(ink.yMax, 600, 1);
     EXPECT_EQ(show(font, "A", upright(12000, -1000, 5000)).bits, std::vector<uint8_t>(Picture().bits.size(), 0xFF));
+
+    // What is too large even for strips is not passed off as shown, and does the font no harm.
+    EXPECT_EQ(show(font, "A", upright(20000)).result, ShowResult::Failed);
+    EXPECT_EQ(show(font, "A", upright(0)).result, ShowResult::Shown);
 }
 
 TEST_F(Renderer, ThickensTheThinStemsOfABoldFont) {
