@@ -2,7 +2,9 @@
 
 include(CMakePackageConfigHelpers)
 
-set_target_properties(vern PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
+# The build tree has the same layout. CMake's own path for it would end in an empty entry, which to the loader means
+# the working directory: that of the documents.
+set_target_properties(vern PROPERTIES INSTALL_RPATH "$ORIGIN/../lib" BUILD_WITH_INSTALL_RPATH ON)
 install(TARGETS vern DESTINATION bin)
 install(TARGETS vern32 EXPORT vern32 DESTINATION lib)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/vern DESTINATION include)
