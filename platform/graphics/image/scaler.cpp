@@ -133,6 +133,10 @@ void Scaler::draw(const Canvas& canvas, const Box& area, const Matrix& deviceToI
         const Taps taps(footprint, band.oldestRow(), image.bottom, mask);
         const uint8_t* rows[kMaxTaps + 1];
         for (int i = 0; i < taps.count; ++i) rows[i] = decodedRow(decoder, band, taps.first + i);
+        if (!mask && planes_ == 0 && taps.count == 1) {
+            canvas.putPixels(y, left_, right_, rows[0]);  // a sample for each pixel: a plain copy
+            continue;
+        }
         rowKernels().mixRows(mixed_.data(), rows, taps.weights, taps.count, rowSize);
         if (mask)
             canvas.paintCoverage(y, left_, right_, scaleRow(mask));

@@ -142,8 +142,9 @@ TEST_F(Enumeration, ReportsEachElementWithItsMatrixAndBox) {
         kCourier + "/XObject << /Form 5 0 R /Image 6 0 R >>",
         {form("0 0 1 1 re f", "/Name /Own /Matrix [0.5 0 0 0.5 1 2]"),
          PdfBuilder::stream("/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray", "x")}));
+    // The box of a path allows for a hairline all round.
     const Lines expected{"q",
-                         "path 8 [2 0 0 2 10 20] [20 30 40 70]",
+                         "path 8 [2 0 0 2 10 20] [19 29 41 71]",
                          "Do Own [12 24 112 124]",
                          "Q",
                          "Courier one 0",
@@ -198,10 +199,10 @@ TEST_F(Enumeration, ReportsTheGraphicsAndTextState) {
         EXPECT_EQ(t.textMatrix, FixedMatrix{});
         PDTextGetState(text, &t, 1000);
 
-        // The baseline is at 48, and two glyphs with their spacing are 28 wide.
+        // The baseline is at 48, and two glyphs with their spacing are 28 wide. The font's own box adds a margin.
         const FixedRect box = boxOf(text);
         EXPECT_EQ(united(box, FixedRect{intToFixed(30), intToFixed(60), intToFixed(56), intToFixed(48)}), box);
-        EXPECT_EQ(intersected(box, {intToFixed(15), intToFixed(80), intToFixed(75), intToFixed(30)}), box) << show(box);
+        EXPECT_EQ(intersected(box, {intToFixed(15), intToFixed(80), intToFixed(80), intToFixed(30)}), box) << show(box);
 
         EXPECT_RAISES(GeneralError::NotAvailable, PDPathGetPaintOp(text));
         EXPECT_RAISES(GeneralError::NotAvailable, PDXObjectGetSubtype(reinterpret_cast<PDXObject>(t.font)));
@@ -245,7 +246,7 @@ TEST_F(Enumeration, AFormIsReportedInItsOwnSpace) {
         PDFormEnumPaintProc(form, &kElements, &transcript);
         EXPECT_FALSE(PDFormEnumResources(form, &kResources, &transcript));
         EXPECT_EQ(transcript.lines,
-                  (Lines{"1 [0 0 100 100] [2 0 0 2 5 6] 2", "path 4 [1 0 0 1 0 0] [1 2 4 6]", "Courier in 0"}));
+                  (Lines{"1 [0 0 100 100] [2 0 0 2 5 6] 2", "path 4 [1 0 0 1 0 0] [0 1 5 7]", "Courier in 0"}));
     });
 
     const std::string times = "<< /Subtype /Type1 /BaseFont /Times-Roman >>";
@@ -280,7 +281,7 @@ TEST_F(Enumeration, ReportsTheGlyphsOfAType3Font) {
     Transcript transcript;
     EXPECT_RAISES(GeneralError::NotAvailable, PDPageEnumFonts(page, monitor.font, &transcript));
     EXPECT_TRUE(PDPageEnumResources(page, &monitor, &transcript));
-    EXPECT_EQ(transcript.lines, (Lines{"a 6", "d1 [60 0 1 2 50 40]", "path 4 [1 0 0 1 0 0] [1 2 50 40]", "b 7",
+    EXPECT_EQ(transcript.lines, (Lines{"a 6", "d1 [60 0 1 2 50 40]", "path 4 [1 0 0 1 0 0] [0 1 51 41]", "b 7",
                                        "d0 [70 0]", "Do - [0 0 100 100]"}));
 }
 
