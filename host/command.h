@@ -46,6 +46,7 @@ public:
 };
 
 // Each in the file of its name.
+std::unique_ptr<Command> newFindCommand();
 std::unique_ptr<Command> newInfoCommand();
 std::unique_ptr<Command> newRenderCommand();
 std::unique_ptr<Command> newTextCommand();

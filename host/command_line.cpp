@@ -17,6 +17,7 @@ constexpr Verb kVerbs[] = {
     {"info", "Describe a document", newInfoCommand},
     {"render", "Draw pages as PNG or PPM pictures", newRenderCommand},
     {"text", "Write the words of pages", newTextCommand},
+    {"find", "Search for text; a hit is a line: page, tab, left bottom right top in points", newFindCommand},
     {"print", "Write a PostScript job", newPrintCommand},
 };
 

@@ -55,6 +55,19 @@ std::string fromDocumentText(std::string text) {
     return fromHostText(text);
 }
 
+std::optional<std::string> toHostText(std::string_view text) {
+    std::string result;
+    while (!text.empty()) {
+        const auto spelling = [](int code) { return fromHostText(std::string(1, char(code))); };
+        int code = ' ';
+        while (code <= UINT8_MAX && !text.starts_with(spelling(code))) ++code;
+        if (code > UINT8_MAX) return std::nullopt;
+        result += char(code);
+        text.remove_prefix(spelling(code).size());
+    }
+    return result;
+}
+
 void complain(std::string_view message) {
     eraseProgress();
     std::fprintf(stderr, "vern: %.*s\n", int(message.size()), message.data());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,8 @@ namespace vern::host {
 // Control characters, which could steer a terminal, become spaces.
 std::string fromHostText(std::string_view text);
 std::string fromDocumentText(std::string text);
+// The way back from UTF-8, if the host encoding has all of the characters.
+std::optional<std::string> toHostText(std::string_view text);
 
 // Writes a line to standard error.
 void complain(std::string_view message);

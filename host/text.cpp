@@ -3,6 +3,7 @@
 
 #include "host/command.h"
 #include "host/plain_text.h"
+#include "host/rich_text.h"
 
 namespace vern::host {
 namespace {
@@ -14,15 +15,25 @@ void write(std::string_view text) {
 
 class TextCommand final : public Command {
 public:
-    void declare(Options& options) override { options.pages(pages_); }
+    void declare(Options& options) override {
+        options.pages(pages_);
+        options.flag("--rtf", rtf_, "Write RTF, with fonts, sizes and colours");
+    }
 
     void run(Document& document) override {
-        document.forEachPage(pages_,
-                             [&](PDPage, int number) { write(plainText(document.handle(), number - 1) + '\f'); });
+        if (rtf_) {
+            RichText text;
+            document.forEachPage(pages_, [&](PDPage page, int) { text.add(page); });
+            write(text.finish());
+        } else {
+            document.forEachPage(pages_,
+                                 [&](PDPage, int number) { write(plainText(document.handle(), number - 1) + '\f'); });
+        }
     }
 
 private:
     PageRange pages_;
+    bool rtf_ = false;
 };
 
 }  // namespace

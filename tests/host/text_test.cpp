@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "tests/common/pdf_builder.h"
 #include "tests/host/run_vern.h"
@@ -13,6 +13,28 @@ TEST(Text, WritesALineForALineInSafeUtf8) {
     const Outcome run = runVern("text", PdfBuilder::onePage(content, fonts).finish());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "fine,“hy-\nphen”  x\nend.\non a slope\ntoo\n\f");
+}
+
+std::string styledPage() {
+    return PdfBuilder::onePage(
+               R"(BT /F 10 Tf 99 700 Td (Caf\351 {open}\33 ) Tj /B 20 Tf 1 0 0 rg (late) Tj
+                                  0 -40 Td (for caf\351s) Tj ET)",
+               "/Font << /F << /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>"
+               "/B << /Type /Font /Subtype /Type1 /BaseFont /Courier-Bold /Encoding /WinAnsiEncoding >> >>")
+        .finish();
+}
+
+TEST(Text, WritesRtfThatAnotherProgramReads) {
+    const Outcome run = runVern("text --rtf in.pdf | unrtf --html #", styledPage());
+    EXPECT_THAT(run.out, testing::ContainsRegex("Caf&eacute; \\{open\\} .*#ff0000.*<b>.*late<br>.*for caf&eacute;s"));
+}
+
+TEST(Find, PrintsTheBoxOfEachHit) {
+    const auto find = [](const std::string& words) { return runVern("find in.pdf " + words + " #", styledPage()); };
+    EXPECT_EQ(find("CAFÉ").out, "");
+    EXPECT_EQ(find("Café --match-case").out, find("café --whole-words").out);
+    EXPECT_EQ(find("' late  for '").out, "");
+    EXPECT_EQ(find("Ω").status, 2);
 }
 
 }  // namespace
