@@ -25,15 +25,16 @@ std::string styledPage() {
 }
 
 TEST(Text, WritesRtfThatAnotherProgramReads) {
-    const Outcome run = runVern("text --rtf in.pdf | unrtf --html #", styledPage());
-    EXPECT_THAT(run.out, testing::ContainsRegex("Caf&eacute; \\{open\\} .*#ff0000.*<b>.*late<br>.*for caf&eacute;s"));
+    const Outcome run = runVern("text --rtf in.pdf && unrtf --html out >html && mv html out #", styledPage());
+    EXPECT_THAT(run.out, testing::ContainsRegex("Caf&eacute; \\{open\\} .*<b>.*#ff0000.>late<br>.*for caf&eacute;s"));
 }
 
 TEST(Find, PrintsTheBoxOfEachHit) {
     const auto find = [](const std::string& words) { return runVern("find in.pdf " + words + " #", styledPage()); };
-    EXPECT_EQ(find("CAFÉ").out, "");
-    EXPECT_EQ(find("Café --match-case").out, find("café --whole-words").out);
-    EXPECT_EQ(find("' late  for '").out, "");
+    EXPECT_EQ(find("CAFÉ").out, "1\t99.00 696.83 123.00 709.33\n1\t147.00 652.14 207.00 680.14\n");
+    EXPECT_EQ(find("Café --match-case").out, "1\t99.00 696.83 123.00 709.33\n");
+    EXPECT_EQ(find("café --whole-words").out, "1\t99.00 696.83 123.00 709.33\n");
+    EXPECT_EQ(find("' late  for '").out, "1\t99.00 652.14 225.00 720.14\n");
     EXPECT_EQ(find("Ω").status, 2);
 }
 

@@ -86,7 +86,7 @@ TEST_F(Find, SplitsAndFiltersStrings) {
 
 TEST_F(Find, FiltersWordsIntoSmallBuffers) {
     std::string all;
-    for (const PDWord word : wordsOf("(I \\(a\\) -.5% ** four) Tj")) {
+    for (const PDWord word : wordsOf("(I \\(a\\) .5% ** four) Tj")) {
         char out[4];
         int32_t length = -1;
         const bool dropped = PDWordFilterWord(word, out, sizeof out, &length);

@@ -40,8 +40,8 @@ TEST_F(Rtf, WritesOnlyWhatDiffersFromTheParagraph) {
 }
 
 TEST_F(Rtf, KeepsAFontNameInsideItsEntry) {
-    EXPECT_THAT(copyOf("/F2 10 Tf (a) Tj", "/BaseFont /x#7D#7B#5Cobject#3B#0A"),
-                testing::HasSubstr(R"(\fswiss x\}\{\\object\'3b\'0a;\f1 Bug Workaround;}\pard\f0\fs20 {\b a}})"));
+    EXPECT_THAT(copyOf("/F2 10 Tf (a) Tj", "/BaseFont /x\\par;\x1b"),
+                testing::HasSubstr(R"(\fswiss x\\par\'3b\'1b;\f1 Bug Workaround;}\pard\f0\fs20 {\b a}})"));
 }
 
 TEST_F(Rtf, GrowsForTextThatIsAllEscapes) {

@@ -62,15 +62,19 @@ public:
 private:
     void PDWordFinderAddRun(const Run& run, Bytes codes) {
         const bool isLoneBlank = codes.size() == 1 && (*run.codeMap)[codes[0]].isBlank;
-        if (isLoneBlank && codes[0] == '\r') return builder_.skipCharacter();
+        if (isLoneBlank && codes[0] == '\r') return dropBlank();
 
         if (!line_.runs.empty() && !sharesLine(line_.runs.back(), run)) {
             raisedRuns_ += isRaised(line_.runs.back(), run);
-            if (isLoneBlank && !lackCommonAxis(line_.runs.back(), run)) return builder_.skipCharacter();
+            if (isLoneBlank && !lackCommonAxis(line_.runs.back(), run)) return dropBlank();
             breaker_.PDWordFinderAssembleWords(&run, inRoffMode());
         }
         maker_->append(run, codes, line_);
+        line_.runs.back().blanksDropped = blanksDropped_;
     }
+
+    // It counts toward the offsets of what follows it, but not of the words before it that have yet to be built.
+    void dropBlank() { ++blanksDropped_; }
 
     PDWordFinderRec& finder_;
     std::optional<RunMaker> maker_;
@@ -79,6 +83,7 @@ private:
     WordBreaker breaker_{line_, builder_};
     const bool byRoff_;
     size_t raisedRuns_ = 0;
+    uint16_t blanksDropped_ = 0;
 };
 
 }  // namespace

@@ -48,6 +48,7 @@ struct Run {
     size_t first, end;   // of its characters, among the line's
     size_t lastVisible;  // the last of them that is not white space, or else the first
     uint16_t style;
+    uint16_t blanksDropped;  // earlier strings of the page that were a lone blank, and joined no line
     Direction direction;
     Slant slant;
     bool endsLine;

@@ -31,7 +31,7 @@ void PDWordSetEnd(FixedRect& box, const Run& run, const RunChar& last) {
 
 void WordBuilder::PDWordFinderBuildWord(const Line& line, Cursor start, size_t end, PDWordAttr attributes) {
     word_ = {};
-    word_.charOffset = offset_;
+    word_.charOffset = uint16_t(offset_ + line.runs[start.run].blanksDropped);
     word_.attributes = attributes;
     length_ = pieceCount_ = 0;
     for (Cursor next = start; next.at < end; next.at = line.runs[next.run++].end) {

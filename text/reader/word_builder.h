@@ -37,7 +37,7 @@ private:
     PDWordFinderRec& finder_;
     WordList& list_;
     const FixedRect cropBox_;
-    uint16_t offset_ = 0;  // of the next character of the page
+    uint16_t offset_ = 0;  // of the next character, counting only those that joined a line
 
     // The word in the making. Each piece has at least one character.
     PDWordRec word_;
