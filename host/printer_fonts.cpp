@@ -129,7 +129,8 @@ std::string PrinterFonts::define(PDFont font, int pageNumber) {
         return "";
     }
     const std::string key = "/VernFont" + std::to_string(PDFontGetIndex(font));
-    spool_.write("\nVernPDF begin " + key + ' ' + printerNameOf(font) + '\n' + differencesOf(font) + '\n' +
+    // A program whose own trailer the document left out leaves an operand behind.
+    spool_.write("\nclear VernPDF begin " + key + ' ' + printerNameOf(font) + '\n' + differencesOf(font) + '\n' +
                  widthsOf(font) + "\nDefineFont end\n");
     return key + " BindFont\n";
 }
