@@ -148,7 +148,9 @@ TEST_F(Storage, AnyAllocationMayFail) {
             EXPECT_TRUE(code == 0 || (failures == 2 && Error{code}.isOutOfMemory())) << std::hex << code;
             EXPECT_EQ(describe(object(doc, 1)), before);
             EXPECT_EQ(describe(OvoArrayGet(target, 1)), "(text)");
-            if (code == 0) EXPECT_EQ(describe(OvoArrayGet(target, 9)), "<</Length 4>>{data}");
+            if (code == 0) {
+                EXPECT_EQ(describe(OvoArrayGet(target, 9)), "<</Length 4>>{data}");
+            }
             OvoDocDispose(doc);
             if (done) break;
         }
