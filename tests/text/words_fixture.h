@@ -65,7 +65,7 @@ protected:
         return text;
     }
 
-private:
+    // A font of the kind that `document` gives its pages.
     static std::string font(const std::string& entries) {
         std::string widths;
         for (int code = 0; code < 256; ++code) widths += "600 ";

@@ -177,6 +177,36 @@ TEST_F(Words, KnowTheirStyles) {
     EXPECT_EQ(PDStyleGetFontSize(PDWordGetStyles(finder, words.at(1))), 20 * kFixedOne);
 }
 
+// Each font has an encoding of its own, and so a table of its own. Past a few hundred tables the finder begins
+// afresh, but only between pages: the runs of the line that is being read still use theirs.
+TEST_F(Words, KeepTheTablesOfAllTheFontsOfAPage) {
+    constexpr int kFonts = 300;
+    PdfBuilder pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    const int tree = pdf.reserve();
+    std::string fonts, line = "BT 20 700 Td ", expected;
+    for (int index = 0; index < kFonts; ++index) {
+        const std::string name = "/E" + std::to_string(index), letter(1, char('a' + index % 26));
+        fonts +=
+            name + ' ' +
+            font("/BaseFont /One /Encoding << /Differences [1 /g" + std::to_string(index) + " 120 /" + letter + "] >>");
+        line += name + " 1 Tf (xx ) Tj ";
+        expected += (expected.empty() ? "" : "|") + letter + letter;
+    }
+    std::string kids;
+    for (const std::string& content : {line + "ET", std::string("BT /E7 10 Tf 100 700 Td (x) Tj ET")}) {
+        const int stream = pdf.addStream("", content);
+        kids += PdfBuilder::ref(pdf.add("<< /Type /Page /Parent 2 0 R /Contents " + PdfBuilder::ref(stream) + " >>"));
+        kids += ' ';
+    }
+    pdf.set(tree, "<< /Type /Pages /MediaBox [0 0 612 792] /Count 2 /Kids [" + kids + "] /Resources << /Font << " +
+                      fonts + " >> >> >>");
+    const PDDoc doc = open(pdf.finish());
+    EXPECT_EQ(spelled(wordsOf(doc, 0)), expected);
+    EXPECT_EQ(spelled(wordsOf(doc, 1)), "h");
+    EXPECT_EQ(spelled(wordsOf(doc, 0)), expected);
+}
+
 TEST_F(Words, OfRoffAreMergedOnceSorted) {
     const auto byRoff = [&](const std::string& text) { return wordsOf(document({text}, "", "GNU troff")); };
     // The pieces of the first line are shown before and after the second line.
