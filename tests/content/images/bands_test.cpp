@@ -109,6 +109,24 @@ TEST_F(BandsTest, ALateImageIsLeftOutUntilItArrives) {
     EXPECT_EQ(firstLogged(page).first, 0U);
 }
 
+// A file that is still arriving is read in small helpings; a row longer than one still makes a band of its own.
+TEST_F(BandsTest, RowsLongerThanAHelpingOfAnArrivingFile) {
+    for (const char* entries : {"/W 3000 /H 50 /BPC 8 /CS /RGB", "/W 40000 /H 30 /BPC 1", "/W 40000 /H 30 /IM true"}) {
+        SCOPED_TRACE(entries);
+        const std::string file = xobjectFile(entries, noise(3000 * 50 * 3));
+        const std::string expected = pixelsOf(pageOf(file));
+        EXPECT_TRUE(expected != Sheet().pixels());
+
+        ProgressiveFileSys& server = serve(file, ProgressiveFileSys::Kind::Progressive);
+        const OwnedFile opened(server.open());
+        server.deliver({0, int32_t(file.size())});
+        const document::HeldDocument doc(PDDocOpenFromKSFile(opened.get(), nullptr, false));
+        const PDPage page = PDDocAcquirePage(doc.get(), 0);
+        EXPECT_TRUE(pixelsOf(page) == expected);
+        PDPageRelease(page);
+    }
+}
+
 TEST_F(BandsTest, TheCacheKeepsOnlyWholeImages) {
     PDInitImageCache(kPhotographBytes);
     const PDPage tooShort = pageOf(photograph(kPhotographBytes - 1));
