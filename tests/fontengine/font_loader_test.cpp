@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 
@@ -87,9 +91,11 @@ void expectSameValues(const LoadedFont& font, const std::string& text) {
     }
 }
 
-void expectSameAsDisassembler(const std::string& program) {
+// Answers the number of glyphs compared.
+size_t expectSameAsDisassembler(const std::string& program) {
     const LoadedFont font = loadFont(program);
     const std::string text = test::disassembleFont(program);
+    EXPECT_NE(text.find("/FontName /" + std::string(font.fontName()) + " def"), text.npos) << font.fontName();
     expectSameValues(font, text);
 
     // Each program is listed on lines of its own, after "dup 5" or "/name".
@@ -99,25 +105,39 @@ void expectSameAsDisassembler(const std::string& program) {
         const std::string label = text.substr(line, open - line);
         const std::string expected = text.substr(open + 1, text.find('}', open) - open);
         if (label.starts_with("dup ")) {
-            ASSERT_EQ(listing(font.subr(std::stoi(label.substr(4)))), expected) << label;
+            EXPECT_EQ(listing(font.subr(std::stoi(label.substr(4)))), expected) << label;
         } else {
-            ASSERT_EQ(font.glyphNamed(label.substr(1)), glyph) << label;
-            ASSERT_EQ(listing(font.charString(glyph++)), expected) << label;
+            EXPECT_EQ(font.glyphNamed(label.substr(1)), glyph) << label;
+            EXPECT_EQ(listing(font.charString(glyph++)), expected) << label;
         }
     }
     EXPECT_EQ(glyph, font.glyphCount());
+    return glyph;
 }
 
 TEST(FontLoader, ReadsTheUrwFontsAsTheDisassemblerDoes) {
     const std::vector<std::string> names = test::urwFontNames();
     ASSERT_EQ(names.size(), 35U);
-    for (size_t i = 0; i < names.size(); ++i) {
-        SCOPED_TRACE(names[i]);
-        const std::string program = test::readUrwFont(names[i]);
-        EXPECT_GT(loadFont(program).glyphCount(), 150);
-        // Comparing is slow, and the styles of a family are much alike.
-        if (i % 4 == 0) expectSameAsDisassembler(program);
+    size_t glyphs = 0;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        glyphs += expectSameAsDisassembler(test::readUrwFont(name));
     }
+    EXPECT_GT(glyphs, 28000U);
+}
+
+// For a check by hand: VERN_TYPE1_DIRECTORY names a directory of font programs, such as those taken out of documents.
+TEST(FontLoader, ReadsADirectoryOfFontsAsTheDisassemblerDoes) {
+    const char* directory = std::getenv("VERN_TYPE1_DIRECTORY");
+    if (!directory) GTEST_SKIP() << "VERN_TYPE1_DIRECTORY is not set";
+    size_t fonts = 0, glyphs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        SCOPED_TRACE(entry.path().string());
+        std::ifstream file(entry.path(), std::ios::binary);
+        glyphs += expectSameAsDisassembler({std::istreambuf_iterator<char>(file), {}});
+        ++fonts;
+    }
+    std::cout << fonts << " fonts, " << glyphs << " glyphs compared\n";
 }
 
 std::string nameAt(const LoadedFont& font, uint8_t code) { return font.names().nameOf(font.codeMap()[code]); }
