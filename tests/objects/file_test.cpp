@@ -116,8 +116,8 @@ TEST_F(Opening, ReadsTheLinesOfAPageOfEntriesTogether) {
     string file = pdf.finish();
     const size_t lines = file.find('\n', file.rfind("xref\n0 ") + 5) + 1;
     file.replace(lines + 20 + 17, 1, "x");  // the line of object 1
-    for (const auto& [smallPages, perPage] : {std::pair{true, 51}, {false, 204}}) {
-        OvoDoc doc = open(file, false, smallPages);
+    for (const int perPage : {51, 204}) {
+        OvoDoc doc = open(file, false, perPage == 51);
         EXPECT_RAISES(SyntaxError::BadXRefLine, OvoObjGetType(object(doc, perPage - 1))) << perPage;
         EXPECT_EQ(OvoIntegerValue(object(doc, perPage)), perPage);
     }
