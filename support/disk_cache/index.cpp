@@ -45,9 +45,11 @@ Vector<PCacheEntryRec> PCacheReadIndex(KSStm stm) {
     while (stm->peek() != KSStmRec::kEnd) {
         const String line = readLine(stm);
         if (!line.starts_with('#')) continue;
-        caught([&] {
+        const Error error{caught([&] {
             if (auto entry = parseEntry(std::string_view(line).substr(1))) entries.push_back(std::move(*entry));
-        });
+        })};
+        // A line that could not be read for want of memory is not a bad line, and must not leave the index.
+        if (error.isOutOfMemory()) raise(error.code);
     }
     return entries;
 }

@@ -13,7 +13,7 @@ struct PCacheEntryRec {
 
 namespace vern {
 
-// Skips the lines that make no sense. Raises for a wrong header.
+// Skips the lines that make no sense. Raises for a wrong header, and when memory runs out.
 Vector<PCacheEntryRec> PCacheReadIndex(KSStm stm);
 
 void PCacheWriteIndex(KSStm stm, const Vector<PCacheEntryRec>& entries);

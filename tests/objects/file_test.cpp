@@ -108,6 +108,21 @@ TEST_F(Opening, ABadLineSparesTheObjectsBeforeIt) {
                   describe(object(open(replaced(threeObjects(), "2 0 obj", "5 0 obj")), 2)));
 }
 
+// Lines are read a page of entries at a time, 51 with small pages and 204 with large ones, and a bad line troubles
+// only the objects of its page that come after it.
+TEST_F(Opening, ReadsTheLinesOfAPageOfEntriesTogether) {
+    PdfBuilder pdf;
+    for (int number = 1; number <= 300; ++number) pdf.add(std::to_string(number));
+    string file = pdf.finish();
+    const size_t lines = file.find('\n', file.rfind("xref\n0 ") + 5) + 1;
+    file.replace(lines + 20 + 17, 1, "x");  // the line of object 1
+    for (const int perPage : {51, 204}) {
+        OvoDoc doc = open(file, false, perPage == 51);
+        EXPECT_RAISES(SyntaxError::BadXRefLine, OvoObjGetType(object(doc, perPage - 1))) << perPage;
+        EXPECT_EQ(OvoIntegerValue(object(doc, perPage)), perPage);
+    }
+}
+
 TEST_F(Opening, ReusesOnlyFreeEntriesOfTheFilesChain) {
     PdfBuilder pdf;
     pdf.add("[9 0 R]");

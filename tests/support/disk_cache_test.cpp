@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
+#include "platform/system/heap.h"
 #include "support/files/files.h"
 #include "support/streams/stream.h"
+#include "tests/common/limits.h"
 #include "tests/common/scratch_directory.h"
 #include "tests/common/support_fixture.h"
 
@@ -13,7 +15,9 @@ protected:
     DiskCache() { start(); }
     ~DiskCache() override { PCacheShutdown(); }
 
-    void start() { PCacheInit(KSGetDefaultFileSys(), asPathName((folder / "index").c_str()), folder.path().c_str(), 12'000); }
+    void start() {
+        PCacheInit(KSGetDefaultFileSys(), asPathName((folder / "index").c_str()), folder.path().c_str(), 12'000);
+    }
 
     static bool add(const char* key, const std::string& data, bool encode = false) {
         const OwnedStream stm(KSMemStmRdOpen(data.data(), int32_t(data.size())));
@@ -58,6 +62,33 @@ TEST_F(DiskCache, TrustsNothingInTheIndex) {
     EXPECT_TRUE(has("d"));
     PCacheRemoveAll();
     EXPECT_EQ(folder.read("sub/precious"), "x");
+}
+
+// Wherever memory runs out during a lookup, the entries stay, and the one looked up is touched only if it was found.
+TEST_F(DiskCache, LosesNoEntryWhenMemoryRunsShort) {
+    ASSERT_TRUE(add("a", "first") && add("b", "second"));
+    const auto firstKey = [&] {
+        MemInvokeClientCallbacks(-1);
+        const std::string index = folder.read("index");
+        return index.substr(index.find("# <") + 3, 2) == "61" ? "a" : "b";
+    };
+    for (uint64_t successes = 0;; ++successes) {
+        const char* touched = firstKey();
+        const uint64_t start = platform::allocationCount();
+        PCacheEntry entry = nullptr;
+        {
+            const FailingAllocations failing(successes, 1);
+            entry = PCacheGetEntry(touched, 1);
+        }
+        const bool done = platform::allocationCount() - start <= successes;
+        // A lookup that could not get its memory finds nothing, and touches nothing.
+        if (entry) {
+            EXPECT_STRNE(firstKey(), touched) << successes;
+        }
+        PCacheEntryDestroy(entry);
+        ASSERT_TRUE(has("a") && has("b")) << successes;
+        if (done) break;
+    }
 }
 
 TEST_F(DiskCache, ACopyThatFailsLeavesNothing) {
