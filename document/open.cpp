@@ -64,6 +64,14 @@ void readCatalog(PDDocRec& doc) {
     require(KSMemAvail() >= kMemoryToGoOn, GeneralError::Exhausted);
 }
 
+// A linearized file's page count and hints stand in for its page tree. Where the tree is at hand, its count must agree;
+// if not, something is wrong with the dictionary, and the tree alone is believed.
+void checkLinearPageCount(PDDocRec& doc) {
+    if (!doc.linearization || isSlow(doc.file)) return;
+    const OvoObj root = OvoDictGet(doc.catalog, "Pages"_atom);
+    if (objects::getInteger(root, "Count"_atom, 0) != doc.linearization->layout().pageCount) doc.linearization.reset();
+}
+
 void noteVersion(PDDocRec& doc) {
     uint16_t major = 0, minor = 0;
     OvoDocGetVersion(doc.objects(), &major, &minor);
@@ -83,6 +91,7 @@ void read(PDDocRec& doc, PDAuthProc authProc, bool repair) {
     readStructure(doc, repair);
     readCatalog(doc);
     doc.security->open(authProc);
+    checkLinearPageCount(doc);
     noteVersion(doc);
     if (!doc.linearization) require(doc.pageCount() <= kMaxPages, DocError::TooManyPages);
     if (OvoDocWasRebuilt(doc.objects())) OvoDocSetDirty(doc.objects(), true);

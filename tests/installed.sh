@@ -22,3 +22,12 @@ words=$(prefix/bin/vern info "$examples/sample.pdf" --plugin built/word_count.so
 
 # Only flat C names leave the library.
 [ -z "$(nm -D --defined-only prefix/lib/libvern32.so.1 | grep ' _Z')" ]
+
+# Without one of the fonts that the engine cannot do without, the command names it and stops.
+mv prefix/lib/FONTS/zy______.pfb aside.pfb
+status=0
+prefix/bin/vern info "$examples/sample.pdf" 2>said.txt >/dev/null || status=$?
+mv aside.pfb prefix/lib/FONTS/zy______.pfb
+[ "$status" -eq 1 ]
+grep -q 'the file of the font ZarvoSerifMM is missing' said.txt
+prefix/bin/vern info "$examples/sample.pdf" >/dev/null

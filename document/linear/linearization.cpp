@@ -47,6 +47,29 @@ bool holdsUp(FunctionRef<void()> body) {
     }
 }
 
+// "0000000000 65535 f", after at most two blanks: the line of object 0, which is always free, and with which every
+// main table begins.
+bool startsWithFreeXRefLine(std::string_view text) {
+    constexpr size_t kGenerationAt = 11, kKindAt = 17;
+    for (int skipped = 0; skipped < 2 && !text.empty() && isSpace(text[0]); ++skipped) text.remove_prefix(1);
+    if (text.size() <= kKindAt) return false;
+    for (size_t at = 0; at < kKindAt - 1; ++at) {
+        const bool isSeparator = at == kGenerationAt - 1;
+        if (isSeparator ? text[at] != ' ' : !isDigit(text[at])) return false;
+    }
+    return text[kKindAt - 1] == ' ' && text[kKindAt] == 'f';
+}
+
+// The object system takes the main table's lines from T. In a file whose bytes are all at hand, a T that misses them
+// would leave every page unreadable, and the file is better read as any other. A progressive file's T is believed,
+// since checking it would mean waiting for the end of the file.
+bool mainXRefIsWhereSaid(KSFile file, const LinearLayout& layout) {
+    if (isSlow(file)) return true;
+    char text[kXRefLineLength + 2];
+    KSFileSetPos(file, layout.mainXRef);
+    return startsWithFreeXRefLine({text, size_t(KSFileRead(file, text, sizeof text))});
+}
+
 }  // namespace
 
 Owned<Linearization> PDLinearOpen(KSFile file, OvoDoc objects) {
@@ -56,7 +79,7 @@ Owned<Linearization> PDLinearOpen(KSFile file, OvoDoc objects) {
 
     const int32_t length = KSFileGetEOF(file);
     const auto layout = PDLinearParseDict({head, kBlock}, length);
-    if (!layout) {
+    if (!layout || !mainXRefIsWhereSaid(file, *layout)) {
         requestRestOfFile(file, length);
         return nullptr;
     }

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include <vern/vern.h>
 
 #include "document/page.h"
@@ -117,6 +119,27 @@ TEST_F(LinearizationTest, NoDamageToTheHintsYieldsAWrongPage) {
             expectAllPages(HeldDocument(open(damaged)).get());
         }
     }
+}
+
+// Damage to the dictionary's page count or main table position, in a file whose bytes are all at hand.
+TEST_F(LinearizationTest, AWrongCountOrTablePositionGivesWayToTheFileItself) {
+    const std::string sound = linearized();
+    const auto withEntry = [&](const std::string& key, const std::function<int(int)>& change) {
+        std::string bytes = sound;
+        const size_t at = bytes.find(key) + key.size();
+        const std::string value = std::to_string(change(std::stoi(bytes.substr(at))));
+        return bytes.replace(at, value.size(), value);
+    };
+    for (const std::string& damaged :
+         {withEntry("/N ", [](int n) { return n - 1; }), withEntry("/N ", [](int n) { return n + 1; }),
+          withEntry("/T ", [](int t) { return t - 300; }),
+          withEntry("/T ", [](int t) { return t + 2 * kXRefLineLength; })}) {
+        SCOPED_TRACE(damaged.substr(damaged.find("/Linearized"), 80));
+        const PDDoc doc = open(damaged);
+        EXPECT_FALSE(doc->linearization);
+        expectAllPages(doc);
+    }
+    EXPECT_TRUE(open(sound)->linearization);
 }
 
 TEST(LinearLayout, IsTakenFromItsOwnDictionaryOnly) {
