@@ -13,7 +13,9 @@ protected:
     DiskCache() { start(); }
     ~DiskCache() override { PCacheShutdown(); }
 
-    void start() { PCacheInit(KSGetDefaultFileSys(), asPathName((folder / "index").c_str()), folder.path().c_str(), 12'000); }
+    void start() {
+        PCacheInit(KSGetDefaultFileSys(), asPathName((folder / "index").c_str()), folder.path().c_str(), 12'000);
+    }
 
     static bool add(const char* key, const std::string& data, bool encode = false) {
         const OwnedStream stm(KSMemStmRdOpen(data.data(), int32_t(data.size())));
