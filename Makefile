@@ -3,7 +3,7 @@
 PREFIX ?= /usr/local
 SOURCES = $(shell git ls-files '*.h' '*.c' '*.cpp')
 
-.PHONY: all release sanitize demo test bench format lint install packages clean
+.PHONY: all release sanitize demo test bench fuzz format lint install packages clean
 
 all: release
 
@@ -14,7 +14,7 @@ build/%/build.ninja: | packages
 	cmake --preset $*
 
 release sanitize: %: build/%/build.ninja
-	cmake --build build/$@ --target vern vern
+	cmake --build build/$@ --target vern
 
 test: build/release/build.ninja build/sanitize/build.ninja
 	cmake --build build/release
@@ -30,6 +30,16 @@ demo: release
 bench: build/release/build.ninja
 	cmake --build build/release --target vern_bench
 	build/release/bin/vern_bench
+
+# Each fuzzer for FUZZ_SECONDS, from its seeds when it has some; what it finds stays in build/fuzz/corpus/.
+FUZZ_SECONDS ?= 60
+fuzz: build/fuzz/build.ninja
+	cmake --build build/fuzz --target fuzzers
+	@for fuzzer in build/fuzz/bin/*_fuzzer; do \
+	    name=$$(basename $$fuzzer _fuzzer); mkdir -p build/fuzz/corpus/$$name; \
+	    echo "$$name"; \
+	    $$fuzzer -max_total_time=$(FUZZ_SECONDS) build/fuzz/corpus/$$name $$(ls -d tests/fuzz/seeds/$$name 2>/dev/null) || exit 1; \
+	done
 
 format: packages
 	@clang-format -i $(SOURCES)

@@ -12,8 +12,8 @@ using CodeTable = std::array<uint16_t, 256>;
 // Carriage return and printable ASCII stand for themselves, unless a glyph's name says otherwise.
 constexpr CodeTable asciiOnly() {
     CodeTable table{};
-    for (uint16_t code = 0; code < table.size(); ++code) {
-        table[code] = code == '\r' || (code >= ' ' && code <= '~') ? code : kNoCode;
+    for (size_t code = 0; code < table.size(); ++code) {
+        table[code] = code == '\r' || (code >= ' ' && code <= '~') ? uint16_t(code) : kNoCode;
     }
     return table;
 }
@@ -29,8 +29,8 @@ constexpr CodeTable kToHost = [] {
 
 constexpr CodeTable kToPDFDoc = [] {
     CodeTable table = asciiOnly();
-    for (uint16_t code = 0; code < table.size(); ++code) {
-        if (kToHost[code] != kNoCode) table[kToHost[code]] = code;
+    for (size_t code = 0; code < table.size(); ++code) {
+        if (kToHost[code] != kNoCode) table[kToHost[code]] = uint16_t(code);
     }
     return table;
 }();

@@ -38,11 +38,11 @@ void unhook(PDPageRec& page, OvoObj dict, KSAtom key, int32_t change) {
 // The copy shares all indirect objects with the original, except the category that is about to change.
 OvoObj copyOfResources(OvoDoc objects, OvoObj resources, KSAtom category) {
     OvoObj changing = OvoDictGet(resources, category);
-    const OvoObjCopyProcs procs{.consult = [](void* exception, OvoObj child, OvoObj, KSAtom, int32_t,
-                                              OvoObj* replacement) -> int32_t {
-        *replacement = child;
-        return identityOf(child) == identityOf(*static_cast<OvoObj*>(exception)) ? OvoCopyObject : OvoCopyReplace;
-    }};
+    const OvoObjCopyProcs procs{
+        .consult = [](void* exception, OvoObj child, OvoObj, KSAtom, int32_t, OvoObj* replacement) -> int32_t {
+            *replacement = child;
+            return identityOf(child) == identityOf(*static_cast<OvoObj*>(exception)) ? OvoCopyObject : OvoCopyReplace;
+        }};
     return OvoObjCopyTree(resources, objects, &procs, &changing);
 }
 

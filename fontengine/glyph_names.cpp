@@ -21,7 +21,7 @@ void T1NameHash::reserve(size_t count) {
     text_.reserve(count * kTypicalNameSize);
     starts_.reserve(count);
     slots_ = Vector<GlyphIndex>(std::bit_ceil(2 * count), kNoGlyph);
-    for (GlyphIndex glyph = 0; glyph < size(); ++glyph) enter(glyph);
+    for (size_t glyph = 0; glyph < size(); ++glyph) enter(GlyphIndex(glyph));
 }
 
 GlyphIndex T1NameHash::add(std::string_view name) {

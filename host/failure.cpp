@@ -67,7 +67,7 @@ std::string sentenceFor(KSErrorCode code) {
 }
 
 std::string explain(KSErrorCode code, const std::string& path, const std::string& detail) {
-    const std::string sentence = sentenceFor(code) + (detail.empty() ? "" : " (" + detail + ")");
+    std::string sentence = sentenceFor(code) + (detail.empty() ? "" : " (" + detail + ")");
     // The library does not say which filter or structure it stopped at, so the file's own words must.
     if (mayMeanFlate(code) && fileHolds(path, "/FlateDecode")) {
         const std::string effect = code == kObjectErrorUnknownFilter ? "" : sentence + ": ";

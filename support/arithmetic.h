@@ -15,6 +15,8 @@ constexpr int32_t wrappingNegate(int32_t a) { return wrappingSub(0, a); }
 template <class T>
 constexpr T saturate(int64_t value) {
     static_assert(sizeof(T) < sizeof(int64_t));
+    // T may be int8_t: these are numbers, not characters.
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse)
     constexpr int64_t kMin = std::numeric_limits<T>::min(), kMax = std::numeric_limits<T>::max();
     return T(value < kMin ? kMin : value > kMax ? kMax : value);
 }

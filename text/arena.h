@@ -30,6 +30,7 @@ private:
     template <class T>
     T* take(size_t count) {
         static_assert(std::is_trivially_destructible_v<T> && alignof(T) <= alignof(void*));
+        // NOLINTNEXTLINE(bugprone-sizeof-expression): T may be a pointer
         const size_t size = roundUp(count * sizeof(T), alignof(void*));
         if (size > free_.size()) [[unlikely]] {
             const size_t chunkSize = size > kChunkSize ? size : kChunkSize;

@@ -46,11 +46,11 @@ bool joinsLine(PDWord first, PDWord word) {
 template <auto compare>
 void moveMedianToFront(std::span<PDWord> words) {
     PDWord &first = words.front(), &middle = words[words.size() / 2], &last = words.back();
-    if (compare(first, middle) > 0) {
-        if (compare(first, last) > 0) std::swap(first, compare(middle, last) > 0 ? middle : last);
-    } else if (compare(middle, last) <= 0) {
+    if (std::is_gt(compare(first, middle))) {
+        if (std::is_gt(compare(first, last))) std::swap(first, std::is_gt(compare(middle, last)) ? middle : last);
+    } else if (std::is_lteq(compare(middle, last))) {
         std::swap(first, middle);
-    } else if (compare(first, last) < 0) {
+    } else if (std::is_lt(compare(first, last))) {
         std::swap(first, last);
     }
 }
@@ -60,8 +60,8 @@ template <auto compare>
 size_t partition(std::span<PDWord> words) {
     size_t low = 0, high = words.size();
     for (;;) {
-        while (++low < words.size() && compare(words[low], words[0]) < 0) continue;
-        while (--high > 0 && compare(words[high], words[0]) > 0) continue;
+        while (++low < words.size() && std::is_lt(compare(words[low], words[0]))) continue;
+        while (--high > 0 && std::is_gt(compare(words[high], words[0]))) continue;
         if (high <= low) break;
         std::swap(words[low], words[high]);
     }
@@ -80,12 +80,12 @@ void PDWordQuickSort(std::span<PDWord> words) {
         PDWordQuickSort<compare>(smaller);
         words = larger;
     }
-    if (words.size() == 2 && compare(words[0], words[1]) > 0) std::swap(words[0], words[1]);
+    if (words.size() == 2 && std::is_gt(compare(words[0], words[1]))) std::swap(words[0], words[1]);
 }
 
 template <auto compare>
 void PDWordSortList(std::span<PDWord> words) {
-    const auto outOfOrder = [](PDWord a, PDWord b) { return compare(a, b) > 0; };
+    const auto outOfOrder = [](PDWord a, PDWord b) { return std::is_gt(compare(a, b)); };
     if (std::ranges::adjacent_find(words, outOfOrder) != words.end()) PDWordQuickSort<compare>(words);
 }
 

@@ -56,7 +56,7 @@ void readAfm(const std::string& path, Font& font) {
             Glyph glyph;
             std::string name, _;
             fields >> glyph.code >> _ >> _ >> glyph.width >> _ >> _ >> name >> _ >> _ >> glyph.box;
-            if (!fields) throw std::runtime_error(path + ": cannot read: " + line);
+            if (!fields) throw std::runtime_error(std::string(path).append(": cannot read: ").append(line));
             if (name != vern::resources::kNotdef) font.glyphs[name] = glyph;
         }
     }

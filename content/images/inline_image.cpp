@@ -88,7 +88,9 @@ void readInlineImage(Machine& machine, KSStm content, PDImageRec& image, bool sk
     PDInlineImageReadData(machine, content, dict, image, skip);
 
     // Producers pad the samples, so one stray token is forgiven.
-    if (!nextIsEI(content) && !nextIsEI(content)) machine.syntaxError(ContentError::MissingEI);
+    bool ended = nextIsEI(content);
+    if (!ended) ended = nextIsEI(content);
+    if (!ended) machine.syntaxError(ContentError::MissingEI);
 }
 
 }  // namespace

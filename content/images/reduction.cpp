@@ -119,7 +119,7 @@ int32_t PDImageGetReduction(const PDImageRec& image, const FixedMatrix& userToDe
 }
 
 size_t reducedRowBytes(const PDImageRec& image, int32_t factor) {
-    return size_t(cellCount(image.width, kWordSamples) * (kWordSamples / factor));
+    return size_t(cellCount(image.width, kWordSamples)) * size_t(kWordSamples / factor);
 }
 
 void PDImageReduce(const PDImageRec& image, const Band& band, int32_t factor, uint8_t* reduced) {

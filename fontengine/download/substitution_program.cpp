@@ -116,7 +116,7 @@ private:
     // Most small letters have one weight, and most other glyphs another. Each gets a name when it first comes up.
     String coordinate(const SubstituteGlyph& fitted, int axis, bool isSmall) {
         const Fixed value = fitted.design[axis];
-        const String number = FixedToCStringTrimmed(value);
+        String number = FixedToCStringTrimmed(value);
         if (axis != record_.widths.weightAxis) return number;
 
         const char* const letter = isSmall ? "V" : "W";

@@ -68,7 +68,8 @@ bool Monitor::isFor(const GFDeviceCal& calibration) const {
 
 Rgb Monitor::fromLinear(const Triple& rgb) const {
     const auto level = [&](int channel) {
-        return curves_[channel][static_cast<size_t>(std::sqrt(bounded(rgb[channel], 0, 1)) * kCurveSteps + 0.5)];
+        const double step = std::sqrt(bounded(rgb[channel], 0, 1)) * kCurveSteps;
+        return curves_[channel][static_cast<size_t>(step + 0.5)];  // NOLINT(bugprone-incorrect-roundings): not negative
     };
     return {level(0), level(1), level(2)};
 }

@@ -14,7 +14,10 @@ using Components = std::array<double, 4>;
 // 0 for an unknown kind.
 int componentCount(uint32_t kind);
 
-inline uint8_t toByte(double level) { return static_cast<uint8_t>(bounded(level, 0, 1) * 255 + 0.5); }
+// Never negative, so adding a half rounds to nearest.
+inline uint8_t toByte(double level) {
+    return static_cast<uint8_t>(bounded(level, 0, 1) * 255 + 0.5);  // NOLINT(bugprone-incorrect-roundings)
+}
 
 inline Rgb fromCmyk(int cyan, int magenta, int yellow, int black) {
     const auto light = [black](int ink) { return static_cast<uint8_t>(ink + black < 255 ? 255 - ink - black : 0); };

@@ -140,13 +140,16 @@ private:
 // Not an owner: a host that never shuts down must not have files written while the process exits.
 DiskCache* cache = nullptr;
 
-std::string_view keyOf(const void* key, int32_t length) { return {static_cast<const char*>(key), size_t(std::max(length, 0))}; }
+std::string_view keyOf(const void* key, int32_t length) {
+    return {static_cast<const char*>(key), size_t(std::max(length, 0))};
+}
 
 }  // namespace
 
 void PCacheInit(KSFileSys fileSys, KSPathName indexPath, const char* folder, int32_t maxBytes) {
     PCacheShutdown();
-    if (fileSys && indexPath && folder) caught([&] { cache = make<DiskCache>(fileSys, indexPath, folder, maxBytes).release(); });
+    if (fileSys && indexPath && folder)
+        caught([&] { cache = make<DiskCache>(fileSys, indexPath, folder, maxBytes).release(); });
 }
 
 void PCacheShutdown() {

@@ -15,9 +15,7 @@ protected:
         KSInitialize();
         SetUpNotifications();
     }
-    ~SupportFixture() override {
-        KSShutdown();
-    }
+    ~SupportFixture() override { KSShutdown(); }
 };
 
 }  // namespace vern::test

@@ -39,11 +39,10 @@ TEST(Blending, WeighsTheMastersByTheirCorners) {
 
 TEST(Blending, PrefersTheFontsOwnConversionProgram) {
     const auto fontWith = [](const std::string& program) {
-        return test::loadFont(
-            test::FontSource{.fontEntries = "/BlendAxisTypes [/Weight /Width] def /WeightVector [1 0 0] def",
-                             .privateEntries = "/CDV 0 def",
-                             .subrs = {program}}
-                .assemble());
+        return test::loadFont(test::FontSource{
+            .fontEntries = "/BlendAxisTypes [/Weight /Width] def /WeightVector [1 0 0] def",
+            .privateEntries = "/CDV 0 def",
+            .subrs = {program}}.assemble());
     };
     // Copies the two coordinates into the second and third weight.
     WeightVector weights;

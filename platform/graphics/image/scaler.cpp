@@ -48,7 +48,8 @@ struct Taps {
         // Rounding the running total keeps the sum exact.
         const double scale = kFullWeight / whole;
         for (int given = 0; first + count < high; ++count) {
-            const auto total = static_cast<int>((std::min<double>(high, first + count + 1) - low) * scale + 0.5);
+            const double share = (std::min<double>(high, first + count + 1) - low) * scale;
+            const auto total = static_cast<int>(share + 0.5);  // NOLINT(bugprone-incorrect-roundings): not negative
             weights[count] = static_cast<uint8_t>(total - given);
             given = total;
         }
@@ -74,7 +75,7 @@ void Scaler::planColumns(const ColumnPlan& plan) {
 
     const int count = right_ - left_, planes = maxTaps(plan.axis) / 2 + 1;
     firstTaps_.resize(count);
-    tapWeights_.assign(static_cast<size_t>(2 * planes * count), 0);
+    tapWeights_.assign(size_t(2) * size_t(planes) * size_t(count), 0);
     int begin = plan.imageRight, end = plan.imageLeft, mostTaps = 0;
     for (int x = 0; x < count; ++x) {
         const Taps taps(footprintOf(plan.axis, left_ + x), plan.imageLeft, plan.imageRight, plan.mask);

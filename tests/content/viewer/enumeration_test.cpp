@@ -338,6 +338,17 @@ TEST_F(Enumeration, HandsOutDecodedDataAndItsFilters) {
     });
 }
 
+TEST_F(Enumeration, AnInlineImageWhoseSamplesWereNotKeptHasNoData) {
+    // It claims 27 MB and brings 3 bytes, which is too little to be worth keeping.
+    const PDPage page = openPage("BI /W 3000 /H 3000 /BPC 8 /CS /RGB ID abc EI");
+    const PDGraphicEnumMonitor monitor{.inlineImage = [](PDInlineImage image, void* data) -> KSBool {
+        uint8_t buffer[16];
+        EXPECT_RAISES(GeneralError::Exhausted, PDInlineImageGetData(image, buffer, UINT32_MAX));
+        return heard(data).say("image");
+    }};
+    EXPECT_EQ(elementsOf(page, monitor), Lines{"image"});
+}
+
 TEST_F(Enumeration, AnErrorOfTheMonitorComesOutAndLeavesThePageUsable) {
     const PDPage page = openPage("q 0 0 1 1 re f Q");
     const PDGraphicEnumMonitor raising{.path = [](PDPath, void*) -> KSBool { KSRaise(0x400C0001); }};
