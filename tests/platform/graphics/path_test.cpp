@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include "tests/platform/graphics/sheet.h"
 
 namespace vern::test {
@@ -22,6 +24,8 @@ TEST(PathMarks, AgreeWithGhostscript) {
         {"mitre limit", "6 w 3 M " + kZigzag + "1.2 M " + kZigzag + "n 10 6 30 20 re S 1 J n 80 15 m 80 15 l S"},
         {"curves",
          "9 w " + kDisc + "S 3 w 0 .5 0 rg n 25 60 m 90 20 10 20 75 60 c S 12 w n 40 75 m 40 62 60 62 60 75 c S"},
+        {"curves from the current point",
+         "n 5 95 m 5 40 60 90 v 95 60 95 5 v 60 60 l h f 1 0 0 rg 4 w n 10 10 m 90 10 50 50 v S"},
         {"dashes", "4 w 9 5 2 d " + kDisc +
                        "S 1 J 0 8 0 d n 25 50 m 76 50 l S 2 J 3 9 0 d n 30 30 m 50 40 l 70 25 l S" +
                        " 0 J 6 3 1 d n -3000 65 m 3000 65 l S"},
@@ -93,6 +97,21 @@ TEST(Clips, TellWhatIsVisible) {
     EXPECT_EQ(visibility({10, 10, 18, 18}), GFVisibility::Hidden);
     sheet.run("Q");
     EXPECT_EQ(visibility({10, 10, 18, 18}), GFVisibility::Wholly);
+}
+
+// Type 3 text saves the state once a glyph, inside whatever clip the page has made.
+TEST(Clips, AreSharedBySavesAndNotCopied) {
+    Sheet sheet(2000, 2000);
+    sheet.run("n 1000 0 m 2000 1000 l 1000 2000 l 0 1000 l h W");
+    constexpr int kSaves = 1000;
+    const size_t before = mallinfo2().uordblks;
+    for (int i = 0; i < kSaves; ++i) GFGSave(sheet.port());
+    // The mask of the diamond takes more than 40 KB; a saved state, a few hundred bytes.
+    EXPECT_LT(mallinfo2().uordblks - before, size_t{kSaves} * 1000);
+    EXPECT_EQ(GFGetSaveLevel(sheet.port()), kSaves);
+    for (int i = 0; i < kSaves; ++i) GFGRestore(sheet.port());
+    EXPECT_EQ(GFRectVisibility(sheet.port(), {0, 0, 10, 10}), GFVisibility::Hidden);
+    EXPECT_EQ(GFRectVisibility(sheet.port(), {900, 900, 1100, 1100}), GFVisibility::Wholly);
 }
 
 }  // namespace
