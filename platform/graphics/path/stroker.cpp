@@ -159,6 +159,7 @@ void toPenSpace(std::span<const Vertex> chain, bool closed, const Pen& pen, std:
 const Polylines& Stroker::outline(const Path& path, const LineStyle& style, const Matrix& userToDevice,
                                   const Box& view) {
     outline_.clear();
+    opacity_ = 1;
     const Pen pen = makePen(style.width, userToDevice);
     const double margin = reach(pen, style);
     if (path.extent().grown(margin).pixels(view).empty()) return outline_;
@@ -169,6 +170,8 @@ const Polylines& Stroker::outline(const Path& path, const LineStyle& style, cons
         style.dash.count != 0 &&
         cutIntoDashes(lines_, style.dash, userToDevice, toExtent(view).grown(margin), affordablePieces(pen), dashes_);
     const Polylines& lines = dashed ? dashes_ : lines_;
+    // Butt dashes finer than a pixel average to their share of ink; with caps they run together.
+    opacity_ = style.dash.count != 0 && !dashed && style.cap == LineCap::Butt ? style.dash.inkShare() : 1;
 
     Tracer tracer(pen, style, outline_);
     for (const Polylines::Chain& chain : lines.chains()) {

@@ -1,5 +1,6 @@
 #include <malloc.h>
 
+#include "platform/graphics/path/stroker.h"
 #include "tests/platform/graphics/sheet.h"
 
 namespace vern::test {
@@ -78,6 +79,24 @@ TEST(PathMarks, HostileNumbersCostLittle) {
     EXPECT_EQ(Sheet().run(scribble + "S").ink(), 100 * 100);
     EXPECT_EQ(Sheet().run(huge + "-1 -1 m 1 -1 l 0 1 l f").ink(), 100 * 100);
     EXPECT_NEAR(Sheet(32767, 2).run("0 0 m 32767 2 l 0 2 l f").ink(), 32767, 200);
+}
+
+// Five thousand dashes to the pixel: as many as fit the limit of a whole stroke, were it not for the view.
+TEST(PathMarks, DashesTooFineToSeeAreAFaintLineThatCostsLittle) {
+    Path path;
+    path.moveTo({-5000, 5.5});
+    path.lineTo({5000, 5.5});
+    const Fixed lengths[] = {fixed(.1), fixed(.1)};
+    for (const LineCap cap : {LineCap::Butt, LineCap::Round}) {
+        Stroker stroker;
+        const LineStyle style{.width = 1000, .cap = cap, .dash = DashPattern::make(0, lengths)};
+        const Polylines& outline = stroker.outline(path, style, {.a = 1e-3, .d = 1e-3}, {0, 0, 20, 10});
+        EXPECT_LT(outline.vertices().size(), 100u);
+        EXPECT_EQ(stroker.opacity(), cap == LineCap::Butt ? 0.5 : 1);
+    }
+    const std::string kFine = ".0009765625 .0009765625 scale 1024 w ", kRule = "n 0 31232 m 30720 31232 l S";
+    EXPECT_NEAR(Sheet().run(kFine + ".1 .1 0 d " + kRule).ink(), 15, 0.1);
+    EXPECT_NEAR(Sheet().run(kFine + ".3 .1 0 d " + kRule).ink(), 22.5, 0.1);
 }
 
 TEST(PathMarks, AnIntricatePathIsDrawnWhole) {
