@@ -11,9 +11,9 @@ using Vertex = Polylines::Vertex;
 // A dash of no length still has a direction, which a square cap shows. It is made this long, in pixels.
 constexpr double kDotLength = 1.0 / 1024;
 
-// Dashes closer than this, along the part of the path that shows, are too fine to see one by one. A few more are
-// always allowed, for the dots of a path that shows only a point or two.
-constexpr double kMostDashesPerPixel = 1;
+// Dashes more than this to the pixel, along the part of the path that shows, are too fine to see one by one. A few
+// more are always allowed, for the dots of a path that shows only a point or two.
+constexpr double kMostDashesPerPixel = 2;
 constexpr double kFewDashes = 64;
 
 // The part [enter, leave] of a line, as fractions of it.

@@ -21,8 +21,8 @@ struct DashPattern {
 };
 
 // Replaces `out` with the dashes of `lines` that lie in `view`. False when there would be more than `limit`, or more
-// than the pixels of the lines in the view, which is a pattern too fine to see: the line is then better drawn solid,
-// and as faint as its ink is a share of it.
+// than two to each pixel of the lines in the view, which is a pattern too fine to see: the line is then better drawn
+// solid, and as faint as its ink is a share of it.
 bool cutIntoDashes(const Polylines& lines, const DashPattern& pattern, const Matrix& userToDevice, const Extent& view,
                    size_t limit, Polylines& out);
 

@@ -99,6 +99,16 @@ TEST(PathMarks, DashesTooFineToSeeAreAFaintLineThatCostsLittle) {
     EXPECT_NEAR(Sheet().run(kFine + ".3 .1 0 d " + kRule).ink(), 22.5, 0.1);
 }
 
+TEST(PathMarks, AHugeMitreLimitDoesNotHaveDashesMadeFarFromTheView) {
+    Path path;
+    path.moveTo({-50000, 1000});
+    path.lineTo({50000, 1000});
+    const Fixed lengths[] = {fixed(10), fixed(10)};
+    const LineStyle style{.width = 10, .miterLimit = 10000, .dash = DashPattern::make(0, lengths)};
+    Stroker stroker;
+    EXPECT_LT(stroker.outline(path, style, {}, {0, 0, 20, 10}).vertices().size(), 100u);
+}
+
 TEST(PathMarks, AnIntricatePathIsDrawnWhole) {
     std::string comb;
     for (int i = 0; i < 1500; ++i) comb += std::to_string(2 * i) + " 0 1 200 re ";
