@@ -14,9 +14,11 @@ void extendPath(GFPort port, Extend&& extend) {
     if (!port->attempt(extend)) port->path.clear();
 }
 
-void paint(GFPort port, const Canvas& canvas, const Polylines& polygons, FillRule rule, const Box& area) {
+void paint(GFPort port, const Canvas& canvas, const Polylines& polygons, FillRule rule, const Box& area,
+           double opacity = 1) {
+    const auto share = static_cast<unsigned>(bounded(opacity, 0, 1) * kOpaque + 0.5);
     port->scanConverter.convert(polygons, rule, area, [&](int y, int left, int right, unsigned alpha) {
-        canvas.paintSpan(y, left, right, alpha);
+        canvas.paintSpan(y, left, right, share == kOpaque ? alpha : divideBy255(alpha * share));
     });
 }
 
@@ -103,7 +105,7 @@ void GFStroke(GFPort port) {
         const Canvas canvas = port->beginMark();
         const Polylines& outline =
             port->stroker.outline(port->path, port->state.line, port->state.matrix, canvas.box());
-        paint(port, canvas, outline, FillRule::NonZero, canvas.box());
+        paint(port, canvas, outline, FillRule::NonZero, canvas.box(), port->stroker.opacity());
     });
 }
 

@@ -1,6 +1,9 @@
 // The font files that the build makes.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "fontengine/handler/design.h"
 #include "fontengine/handler/substitution.h"
 #include "fonts/type1/built_in_fonts.h"
@@ -62,6 +65,24 @@ TEST_P(SubstitutionFont, SolvedInstancesMeetTheirStemAndWidth) {
         EXPECT_NEAR(stretches.front() * kUnitsPerPixel, stem, 4);
         EXPECT_NEAR(stretches.back() * kUnitsPerPixel, stem, 4);
     }
+}
+
+// The engine finds the masters by the design positions and the StdVW of each, and a printer has to take the font as
+// it is: an ordinary encoding, binary eexec, no UniqueID that could name a cached font, no design programs to run.
+TEST_P(SubstitutionFont, DeclaresItsDesignSpaceAsEngineAndPrintersTakeIt) {
+    const std::string program = readLibraryFont(GetParam() + ".pfb"), text = test::disassembleFont(program);
+    for (const char* wanted :
+         {"/BlendAxisTypes [/Weight /Width] def", "/BlendDesignPositions [[0 0][1 0][0 1][1 1]] def",
+          "/Encoding StandardEncoding def", "/StdVW [[50 160 50 160]] def"})
+        EXPECT_THAT(text, testing::HasSubstr(wanted));
+    for (const char* unwanted : {"/UniqueID", "/NDV", "/CDV", " 18 callothersubr"})
+        EXPECT_THAT(text, testing::Not(testing::HasSubstr(unwanted)));
+
+    const size_t eexec = program.find("currentfile eexec");
+    ASSERT_NE(eexec, program.npos);
+    const std::string_view cipher = std::string_view(program).substr(program.find_first_of("\r\n", eexec) + 1, 4);
+    EXPECT_FALSE(std::all_of(cipher.begin(), cipher.end(), [](char c) { return std::isxdigit(uint8_t(c)); }))
+        << "eexec is binary";
 }
 
 INSTANTIATE_TEST_SUITE_P(SansAndSerif, SubstitutionFont, testing::Values("zx______", "zy______"));

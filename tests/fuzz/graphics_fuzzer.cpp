@@ -1,6 +1,8 @@
 // Any sequence of calls, with any numbers, on a small device of either depth.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
+
 #include "platform/graphics/graphics.h"
 
 namespace {
@@ -14,7 +16,7 @@ public:
     void step() {
         constexpr void (*kPlainCalls[])(GFPort) = {GFNewPath, GFClosePath, GFFill,  GFEOFill,  GFStroke,
                                                    GFClip,    GFEOClip,    GFGSave, GFGRestore};
-        switch (input_.ConsumeIntegralInRange(0, 11)) {
+        switch (input_.ConsumeIntegralInRange(0, 15)) {
         case 0: return GFMoveTo(port_, point());
         case 1: return GFLineTo(port_, point());
         case 2: return GFCurveTo(port_, point(), point(), point());
@@ -23,6 +25,10 @@ public:
         case 5: return setLine();
         case 6: return setColor();
         case 7: return drawImage();
+        case 8: return showText();
+        case 9: return GFFillDeviceRect(port_, rect());
+        case 10: return static_cast<void>(GFRectVisibility(port_, rect()));
+        case 11: return setMatrix();
         default: return input_.PickValueInArray(kPlainCalls)(port_);
         }
     }
@@ -32,6 +38,44 @@ private:
     Fixed number() { return input_.ConsumeIntegral<int8_t>() * (1 << input_.ConsumeIntegralInRange(0, 24)); }
     FixedPoint point() { return {number(), number()}; }
     int16_t upTo(int16_t most) { return input_.ConsumeIntegralInRange<int16_t>(0, most); }
+
+    Rect16 rect() {
+        const auto side = [&] { return input_.ConsumeIntegral<int16_t>(); };
+        return {side(), side(), side(), side()};
+    }
+
+    void setMatrix() {
+        const FixedMatrix matrix{number(), number(), number(), number(), number(), number()};
+        if (input_.ConsumeBool()) return GFTranslate(port_, number(), number());
+        GFSetMatrix(port_, &matrix);
+    }
+
+    // A renderer that may draw by itself, offer any box, and fill what it is lent with ink.
+    struct Renderer {
+        bool shows, hasBox, smooth;
+        Rect16 box;
+        uint8_t ink;
+    };
+
+    void showText() {
+        Renderer renderer{input_.ConsumeBool(), input_.ConsumeBool(), input_.ConsumeBool(), rect(),
+                          input_.ConsumeIntegral<uint8_t>()};
+        const GFTextRenderProcs procs{
+            [](void* client, uint32_t, GFPort, const Rect16&, const FixedMatrix&) {
+                return static_cast<Renderer*>(client)->shows;
+            },
+            [](void* client, uint32_t, const FixedMatrix&, const Rect16&, Rect16& box, bool& smooth) {
+                const Renderer& self = *static_cast<Renderer*>(client);
+                box = self.box;
+                smooth = self.smooth;
+                return self.hasBox;
+            },
+            [](void* client, const FixedMatrix&, bool, uint8_t* bits, const Rect16& box, int32_t rowBytes) {
+                const size_t size = static_cast<size_t>(rowBytes) * static_cast<size_t>(box.yMax - box.yMin);
+                std::fill_n(bits, size, static_cast<Renderer*>(client)->ink);
+            }};
+        GFShowText(port_, procs, &renderer, input_.ConsumeBool() ? GFTextMode::Clip : GFTextMode::Paint);
+    }
 
     void concat() {
         const FixedMatrix matrix{number(), number(), number(), number(), number(), number()};

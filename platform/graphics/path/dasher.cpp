@@ -11,6 +11,11 @@ using Vertex = Polylines::Vertex;
 // A dash of no length still has a direction, which a square cap shows. It is made this long, in pixels.
 constexpr double kDotLength = 1.0 / 1024;
 
+// Dashes more than this to the pixel, along the part of the path that shows, are too fine to see one by one. A few
+// more are always allowed, for the dots of a path that shows only a point or two.
+constexpr double kMostDashesPerPixel = 2;
+constexpr double kFewDashes = 64;
+
 // The part [enter, leave] of a line, as fractions of it.
 struct Fractions {
     double enter = 0, leave = 1;
@@ -33,7 +38,10 @@ public:
         for (int i = 0; i < pattern.count; ++i) period_ += toDouble(pattern.lengths[i]);
     }
 
-    bool overflowed() const { return out_.chains().size() > limit_; }
+    bool overflowed() const {
+        const double seen = kFewDashes + kMostDashesPerPixel * visibleLength_;
+        return static_cast<double>(out_.chains().size()) > std::min(static_cast<double>(limit_), seen);
+    }
 
     void cutChain(std::span<const Vertex> chain, bool closed) {
         index_ = 0;
@@ -86,6 +94,7 @@ private:
         if (shown.enter >= shown.leave) return skip(length);
 
         if (shown.enter > 0) skip(length * shown.enter);
+        visibleLength_ += change.length() * (shown.leave - shown.enter);
         const Vertex end = shown.leave < 1 ? Vertex{from + change * shown.leave, false} : to;
         walk(from + change * shown.enter, end, length * (shown.leave - shown.enter));
         if (shown.leave < 1) skip(length * (1 - shown.leave));
@@ -122,12 +131,22 @@ private:
     const size_t limit_;
     Polylines& out_;
     double period_ = 0;
+    double visibleLength_ = 0;  // in pixels, of the lines so far
     int index_ = 0;
     double remaining_ = 0;  // of the length at index_
     bool penDown_ = false;  // the last chain of out_ is a dash that goes on
 };
 
 }  // namespace
+
+double DashPattern::inkShare() const {
+    double ink = 0, period = 0;
+    for (int i = 0; i < count; ++i) {
+        period += toDouble(lengths[i]);
+        if (i % 2 == 0) ink += toDouble(lengths[i]);
+    }
+    return period > 0 ? ink / period : 1;
+}
 
 DashPattern DashPattern::make(Fixed phase, std::span<const Fixed> lengths) {
     lengths = lengths.first(std::min<size_t>(lengths.size(), kGFMaxDashes));

@@ -50,6 +50,14 @@ double reach(const Pen& pen, const LineStyle& style) {
     return pen.width / 2 * std::max(corner, std::numbers::sqrt2);
 }
 
+// How far from the view the dashes that can show are looked for. A mitre longer than PDF's usual limit is a spike at a
+// corner folded almost flat, and only one that lies near the view is drawn; else a large limit would have dashes made
+// far and wide.
+double dashReach(const Pen& pen, const LineStyle& style) {
+    constexpr double kUsualMitreLimit = 10;
+    return std::min(reach(pen, style), pen.width / 2 * kUsualMitreLimit);
+}
+
 size_t affordablePieces(const Pen& pen) {
     return static_cast<size_t>(kStrokeBudget / bounded(pen.width, kLeastPieceCost, kMostPieceCost));
 }
@@ -159,16 +167,19 @@ void toPenSpace(std::span<const Vertex> chain, bool closed, const Pen& pen, std:
 const Polylines& Stroker::outline(const Path& path, const LineStyle& style, const Matrix& userToDevice,
                                   const Box& view) {
     outline_.clear();
+    opacity_ = 1;
     const Pen pen = makePen(style.width, userToDevice);
     const double margin = reach(pen, style);
     if (path.extent().grown(margin).pixels(view).empty()) return outline_;
 
     path.flatten(flatnessFor(pen), lines_);
 
-    const bool dashed =
-        style.dash.count != 0 &&
-        cutIntoDashes(lines_, style.dash, userToDevice, toExtent(view).grown(margin), affordablePieces(pen), dashes_);
+    const bool dashed = style.dash.count != 0 &&
+                        cutIntoDashes(lines_, style.dash, userToDevice, toExtent(view).grown(dashReach(pen, style)),
+                                      affordablePieces(pen), dashes_);
     const Polylines& lines = dashed ? dashes_ : lines_;
+    // Butt dashes finer than a pixel average to their share of ink; with caps they run together.
+    opacity_ = style.dash.count != 0 && !dashed && style.cap == LineCap::Butt ? style.dash.inkShare() : 1;
 
     Tracer tracer(pen, style, outline_);
     for (const Polylines::Chain& chain : lines.chains()) {

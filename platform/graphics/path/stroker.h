@@ -26,8 +26,12 @@ public:
     // The outline, valid until the next call. It is right within `view`; outside, parts may be missing.
     const Polylines& outline(const Path& path, const LineStyle& style, const Matrix& userToDevice, const Box& view);
 
+    // How strongly the last outline is to be painted: less than 1 when it stands for dashes too fine to draw.
+    double opacity() const { return opacity_; }
+
 private:
     Polylines lines_, dashes_, outline_;
+    double opacity_ = 1;
     std::vector<Polylines::Vertex> chain_;
 };
 

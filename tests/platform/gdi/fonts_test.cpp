@@ -67,11 +67,14 @@ std::vector<std::string> listed(HDC dc) {
 }
 
 TEST(InstalledFaces, AreListedByFamilyAndMatchedToTheNearestStyle) {
-    InstalledFonts installed{"LiberationSans-Regular", "LiberationSans-Italic", "LiberationSans-Bold"};
+    InstalledFonts installed{"LiberationSans-Regular", "LiberationSans-Italic", "LiberationSans-Bold",
+                             "LiberationSerif-Regular", "LiberationMono-Bold"};
     installed.write("below/SERIF.TTF", readTrueTypeFont("DejaVuSerif"));
     installed.write("cut.ttf", readTrueTypeFont("DejaVuSans").substr(0, 400));
     installed.write("empty.ttf", "");
-    EXPECT_THAT(listed(nullptr), ElementsAre("Arial 400 700 400i", "DejaVu Serif 400", "Liberation Sans 400 700 400i"));
+    EXPECT_THAT(listed(nullptr),
+                ElementsAre("Arial 400 700 400i", "Courier New 700", "DejaVu Serif 400", "Liberation Mono 700",
+                            "Liberation Sans 400 700 400i", "Liberation Serif 400", "Times New Roman 400"));
 
     const auto nameOf = [](const char* family, int weight, bool italic) {
         const auto face = Face::find(makeLogFont(family, weight, italic));
@@ -79,6 +82,8 @@ TEST(InstalledFaces, AreListedByFamilyAndMatchedToTheNearestStyle) {
     };
     EXPECT_EQ(nameOf("Arial", 600, false), "LiberationSans-Bold");
     EXPECT_EQ(nameOf("Arial", 700, true), "LiberationSans-Bold-Slanted");
+    EXPECT_EQ(nameOf("Times New Roman", 400, false), "LiberationSerif");
+    EXPECT_EQ(nameOf("Courier New", 400, false), "LiberationMono-Bold");
     EXPECT_EQ(nameOf("DejaVu Serif", 700, true), "DejaVuSerif-Thickened-Slanted");
     EXPECT_EQ(nameOf("DejaVu", 400, false), "none");
     EXPECT_EQ(Face::find(makeLogFont("Arial", 400, false))->italic().postScriptName(), "LiberationSans-Italic");

@@ -1,3 +1,6 @@
+#include <malloc.h>
+
+#include "platform/graphics/path/stroker.h"
 #include "tests/platform/graphics/sheet.h"
 
 namespace vern::test {
@@ -22,6 +25,8 @@ TEST(PathMarks, AgreeWithGhostscript) {
         {"mitre limit", "6 w 3 M " + kZigzag + "1.2 M " + kZigzag + "n 10 6 30 20 re S 1 J n 80 15 m 80 15 l S"},
         {"curves",
          "9 w " + kDisc + "S 3 w 0 .5 0 rg n 25 60 m 90 20 10 20 75 60 c S 12 w n 40 75 m 40 62 60 62 60 75 c S"},
+        {"curves from the current point",
+         "n 5 95 m 5 40 60 90 v 95 60 95 5 v 60 60 l h f 1 0 0 rg 4 w n 10 10 m 90 10 50 50 v S"},
         {"dashes", "4 w 9 5 2 d " + kDisc +
                        "S 1 J 0 8 0 d n 25 50 m 76 50 l S 2 J 3 9 0 d n 30 30 m 50 40 l 70 25 l S" +
                        " 0 J 6 3 1 d n -3000 65 m 3000 65 l S"},
@@ -76,6 +81,34 @@ TEST(PathMarks, HostileNumbersCostLittle) {
     EXPECT_NEAR(Sheet(32767, 2).run("0 0 m 32767 2 l 0 2 l f").ink(), 32767, 200);
 }
 
+// Five thousand dashes to the pixel: as many as fit the limit of a whole stroke, were it not for the view.
+TEST(PathMarks, DashesTooFineToSeeAreAFaintLineThatCostsLittle) {
+    Path path;
+    path.moveTo({-5000, 5.5});
+    path.lineTo({5000, 5.5});
+    const Fixed lengths[] = {fixed(.1), fixed(.1)};
+    for (const LineCap cap : {LineCap::Butt, LineCap::Round}) {
+        Stroker stroker;
+        const LineStyle style{.width = 1000, .cap = cap, .dash = DashPattern::make(0, lengths)};
+        const Polylines& outline = stroker.outline(path, style, {.a = 1e-3, .d = 1e-3}, {0, 0, 20, 10});
+        EXPECT_LT(outline.vertices().size(), 100u);
+        EXPECT_EQ(stroker.opacity(), cap == LineCap::Butt ? 0.5 : 1);
+    }
+    const std::string kFine = ".0009765625 .0009765625 scale 1024 w ", kRule = "n 0 31232 m 30720 31232 l S";
+    EXPECT_NEAR(Sheet().run(kFine + ".1 .1 0 d " + kRule).ink(), 15, 0.1);
+    EXPECT_NEAR(Sheet().run(kFine + ".3 .1 0 d " + kRule).ink(), 22.5, 0.1);
+}
+
+TEST(PathMarks, AHugeMitreLimitDoesNotHaveDashesMadeFarFromTheView) {
+    Path path;
+    path.moveTo({-50000, 1000});
+    path.lineTo({50000, 1000});
+    const Fixed lengths[] = {fixed(10), fixed(10)};
+    const LineStyle style{.width = 10, .miterLimit = 10000, .dash = DashPattern::make(0, lengths)};
+    Stroker stroker;
+    EXPECT_LT(stroker.outline(path, style, {}, {0, 0, 20, 10}).vertices().size(), 100u);
+}
+
 TEST(PathMarks, AnIntricatePathIsDrawnWhole) {
     std::string comb;
     for (int i = 0; i < 1500; ++i) comb += std::to_string(2 * i) + " 0 1 200 re ";
@@ -93,6 +126,21 @@ TEST(Clips, TellWhatIsVisible) {
     EXPECT_EQ(visibility({10, 10, 18, 18}), GFVisibility::Hidden);
     sheet.run("Q");
     EXPECT_EQ(visibility({10, 10, 18, 18}), GFVisibility::Wholly);
+}
+
+// Type 3 text saves the state once a glyph, inside whatever clip the page has made.
+TEST(Clips, AreSharedBySavesAndNotCopied) {
+    Sheet sheet(2000, 2000);
+    sheet.run("n 1000 0 m 2000 1000 l 1000 2000 l 0 1000 l h W");
+    constexpr int kSaves = 1000;
+    const size_t before = mallinfo2().uordblks;
+    for (int i = 0; i < kSaves; ++i) GFGSave(sheet.port());
+    // The mask of the diamond takes more than 40 KB; a saved state, a few hundred bytes.
+    EXPECT_LT(mallinfo2().uordblks - before, size_t{kSaves} * 1000);
+    EXPECT_EQ(GFGetSaveLevel(sheet.port()), kSaves);
+    for (int i = 0; i < kSaves; ++i) GFGRestore(sheet.port());
+    EXPECT_EQ(GFRectVisibility(sheet.port(), {0, 0, 10, 10}), GFVisibility::Hidden);
+    EXPECT_EQ(GFRectVisibility(sheet.port(), {900, 900, 1100, 1100}), GFVisibility::Wholly);
 }
 
 }  // namespace

@@ -52,6 +52,31 @@ TEST(Ports, AWindowIsDrawnThroughTheContextThatItsProcedureNames) {
     VernDCDestroy(dc);
 }
 
+TEST(Ports, DrawingsNestAndOnlyTheOutermostAsksForTheContext) {
+    Sheet sheet;
+    int asked = 0;
+    const GFPortProc answer = [](int32_t, void*, void* result, void* data) -> KSBool {
+        ++*static_cast<int*>(data);
+        *static_cast<HDC*>(result) = nullptr;
+        return true;
+    };
+    GFSetPortProc(sheet.port(), answer, &asked);
+    for (const bool begin : {false, true, true, false}) GFBeginDrawing(sheet.port(), begin);
+    EXPECT_EQ(asked, 1) << "an end without a beginning counts for nothing";
+    for (const bool begin : {false, true, false}) GFBeginDrawing(sheet.port(), begin);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(sheet.run("0 0 9 9 re f").ink(), 81) << "a window that is given no context draws into its own";
+}
+
+TEST(Ports, SettingTheMatrixReplacesWhatWasConcatenated) {
+    Sheet sheet;
+    const FixedMatrix doubled{2 * kFixedOne, 0, 0, 2 * kFixedOne, fixed(10), fixed(20)};
+    GFSetMatrix(sheet.run("3 3 scale 40 0 translate 30 rotate").port(), &doubled);
+    EXPECT_EQ(sheet.run("0 0 5 5 re f").ink(), 100);
+    EXPECT_EQ(sheet.at(10, 20), gdi::kBlack);
+    EXPECT_EQ(sheet.at(19, 29), gdi::kBlack);
+}
+
 TEST(Ports, AMatrixTooLargeForFixedComesInFloats) {
     Sheet sheet;
     FixedMatrix matrix;
@@ -92,6 +117,25 @@ TEST(MemoryDevices, DrawIntoTheCallersBitsWhereverTheyAreMoved) {
     GFFinishDevice(&device);
 }
 
+TEST(MemoryDevices, AreThePixelPortsOnlyDevice) {
+    Bytes8 bits(3, 9);
+    GFBitmapDesc bitmap{{0, 0, 1, 1}, bits.data(), 3, kGFRGB, 24};
+    GFDevice device;
+    ASSERT_TRUE(GFInitMemDevice(&device, "test", &bitmap));
+    GFPort port = GFNewPort(nullptr, &device);
+    EXPECT_EQ(GFGetPortKind(port), kGFPixelPort);
+
+    GFDeviceEnum walk;
+    ASSERT_TRUE(GFBeginPortDeviceEnum(port, &walk));
+    EXPECT_EQ(GFNextPortDevice(&walk), &device);
+    EXPECT_EQ(GFNextPortDevice(&walk), nullptr);
+    GFEndPortDeviceEnum(&walk);
+    ASSERT_TRUE(GFBeginPortDeviceEnum(port, &walk));
+    GFEndPortDeviceEnum(&walk);
+    EXPECT_EQ(GFNextPortDevice(&walk), nullptr) << "an ended walk finds nothing more";
+    GFDisposePort(port);
+}
+
 TEST(MemoryDevices, OfOneBitFollowTheirDecode) {
     const Fixed setIsInk[] = {kFixedOne, 0};
     for (const auto& [decode, paper, expected] : {std::tuple{+setIsInk, 0x00, Bytes8{0x1F, 0xC0, 0xA0, 0x00}},
@@ -119,6 +163,33 @@ Rgb shown(Sheet& sheet, uint32_t kind, double first, double second = 0, double t
 
 bool isNear(Rgb a, Rgb b) {
     return std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue) <= 8;
+}
+
+TEST(Colour, CmykTakesItsInksAndBlackFromWhite) {
+    Sheet sheet(1, 1);
+    GFSetCMYKColor(sheet.port(), fixed(.25), fixed(.5), 0, fixed(.25));
+    GFFillDeviceRect(sheet.port(), {0, 0, 1, 1});
+    EXPECT_EQ(sheet.at(0, 0), (Rgb{127, 63, 191}));
+    GFSetCMYKColor(sheet.port(), fixed(.75), 0, 0, fixed(.5));
+    GFFillDeviceRect(sheet.port(), {0, 0, 1, 1});
+    EXPECT_EQ(sheet.at(0, 0), (Rgb{0, 127, 127}));
+}
+
+TEST(Colour, CalibratedLabImagesTakeTheRangeOfTheSpace) {
+    const auto draw = [](GFImageMode mode) {
+        Sheet sheet(2, 1);
+        const Fixed range = fixed(20);
+        GFSetLab(sheet.port(), {{fixed(.9642), kFixedOne, fixed(.8249)}, {}, {-range, range, -range}, {range}});
+        uint8_t samples[] = {255, 0, 255, 255, 255, 0};
+        const GFImageDesc image{{0, 0, 2, 1}, samples, 6, kGFLab, 24};
+        EXPECT_EQ(GFDrawImage(sheet.port(), image, FloatMatrix{1, 0, 0, 1}, mode), 1);
+        return std::pair{sheet.at(0, 0), sheet.at(1, 0)};
+    };
+    Sheet sheet(1, 1);
+    const auto [greenish, reddish] = draw(GFImageMode::Calibrated);
+    EXPECT_EQ(greenish, shown(sheet, kGFLab, 100, -20, 20));
+    EXPECT_EQ(reddish, shown(sheet, kGFLab, 100, 20, -20));
+    EXPECT_NE(draw(GFImageMode::Plain).first, greenish) << "outside the space, a* and b* run from -100 to 100";
 }
 
 TEST(Colour, CalibratedSpacesGoThroughTheMonitor) {

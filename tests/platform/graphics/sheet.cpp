@@ -18,6 +18,7 @@ constexpr int kMostOutliers = 8;
 
 constexpr const char* kProlog = R"(
 /m /moveto load def /l /lineto load def /c /curveto load def /h /closepath load def /n /newpath load def
+/v {currentpoint 6 2 roll curveto} def
 /f {gsave fill grestore} def /f* {gsave eofill grestore} def /S {gsave stroke grestore} def
 /W /clip load def /W* /eoclip load def /q /gsave load def /Q /grestore load def
 /w /setlinewidth load def /J /setlinecap load def /j /setlinejoin load def /M /setmiterlimit load def
@@ -58,6 +59,10 @@ void runProgram(GFPort p, const std::string& program) {
         {"c",
          [&] {
              GFCurveTo(p, {a[0], a[1]}, {a[2], a[3]}, {a[4], a[5]});
+         }},
+        {"v",
+         [&] {
+             GFCurveToV(p, {a[0], a[1]}, {a[2], a[3]});
          }},
         {"re", [&] { addRectangle(p, a.data()); }},
         {"h", [&] { GFClosePath(p); }},

@@ -39,7 +39,7 @@ private:
     GFPort port_;
 };
 
-// The dialect: numbers, and m l c h n f f* S W W* q Q w J j M g rg as in PDF, though painting keeps the path;
+// The dialect: numbers, and m l c v h n f f* S W W* q Q w J j M g rg as in PDF, though painting keeps the path;
 // x y w h re; on off phase d; translate, scale and rotate. Space is the device's.
 void runProgram(GFPort port, const std::string& program);
 
