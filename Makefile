@@ -3,7 +3,7 @@
 PREFIX ?= /usr/local
 SOURCES = $(shell git ls-files '*.h' '*.c' '*.cpp')
 
-.PHONY: all release sanitize demo test bench format lint install packages clean
+.PHONY: all release sanitize demo test bench fuzz format lint install packages clean
 
 all: release
 
@@ -30,6 +30,14 @@ demo: release
 bench: build/release/build.ninja
 	cmake --build build/release --target vern_bench
 	build/release/bin/vern_bench
+
+# Every fuzz target at once, FUZZ_TIME seconds each; FUZZ_SEEDS may name folders of files to start from.
+FUZZ_TIME ?= 60
+FUZZ_SEEDS ?=
+
+fuzz: build/fuzz/build.ninja
+	cmake --build build/fuzz --target fuzzers
+	tools/fuzz build/fuzz $(FUZZ_TIME) $(FUZZ_SEEDS)
 
 format: packages
 	@clang-format -i $(SOURCES)
