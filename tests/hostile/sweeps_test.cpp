@@ -146,6 +146,9 @@ protected:
     int64_t sweep(const Failure& failure) {
         const Results expected = road(serve(bytes_, ProgressiveFileSys::Kind::Direct));
         EXPECT_FALSE(expected.words.empty());
+        // What the caches keep once they have given back all they can, after a road that went well.
+        giveBackAll();
+        const size_t kept = VernGetMemoryInUse();
         for (int64_t nth = 1;; ++nth) {
             ProgressiveFileSys& file = serve(bytes_, ProgressiveFileSys::Kind::Direct);
             Results results;
@@ -170,6 +173,8 @@ protected:
             EXPECT_TRUE(document::openDocuments().empty()) << failure.name << ' ' << nth;
             EXPECT_TRUE(road(serve(bytes_, ProgressiveFileSys::Kind::Direct)) == expected)
                 << failure.name << ' ' << nth;
+            giveBackAll();
+            EXPECT_LE(VernGetMemoryInUse(), kept) << failure.name << ' ' << nth;
             if (!reached) return nth - 1;
         }
     }
