@@ -31,15 +31,13 @@ bench: build/release/build.ninja
 	cmake --build build/release --target vern_bench
 	build/release/bin/vern_bench
 
-# Each fuzzer for FUZZ_SECONDS, from its seeds when it has some; what it finds stays in build/fuzz/corpus/.
-FUZZ_SECONDS ?= 60
+# Every fuzz target at once, FUZZ_TIME seconds each; FUZZ_SEEDS may name folders of files to start from.
+FUZZ_TIME ?= 60
+FUZZ_SEEDS ?=
+
 fuzz: build/fuzz/build.ninja
 	cmake --build build/fuzz --target fuzzers
-	@for fuzzer in build/fuzz/bin/*_fuzzer; do \
-	    name=$$(basename $$fuzzer _fuzzer); mkdir -p build/fuzz/corpus/$$name; \
-	    echo "$$name"; \
-	    $$fuzzer -max_total_time=$(FUZZ_SECONDS) build/fuzz/corpus/$$name $$(ls -d tests/fuzz/seeds/$$name 2>/dev/null) || exit 1; \
-	done
+	tools/fuzz build/fuzz $(FUZZ_TIME) $(FUZZ_SEEDS)
 
 format: packages
 	@clang-format -i $(SOURCES)

@@ -49,7 +49,7 @@ void Driver::draw(const Setup& setup) {
     try {
         advance();
     } catch (const Error& error) {
-        const bool mayGoOn = error.is(FileError::Busy) && (setup.stopWhenBusy || !measured_);
+        const bool mayGoOn = error.is(FileError::Busy) && setup.stopWhenBusy;
         if (!mayGoOn) {
             abandon();
             throw;

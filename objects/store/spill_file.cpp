@@ -13,10 +13,14 @@ OwnedFile createFile(OvoTempPathProc tempPathProc) {
     require(path != nullptr, ObjectError::NoTempFile);
     const OwnedPath ownedPath(path, {fileSys});
 
+    // The file system made the file when it chose the name, so the file must go if it cannot be opened, even when
+    // the open raises rather than answers an error.
+    ScopeExit removeUnopened([&] { KSFileSysRemove(fileSys, path); });
     KSFile file = nullptr;
     const KSErrorCode code =
         KSFileSysOpenFile(fileSys, path, KSFileModeRead | KSFileModeWrite | KSFileModeCreate, &file);
     require(code == 0, ObjectError::NoTempFile);
+    removeUnopened.dismiss();
     return OwnedFile(file, {.remove = true});
 }
 
