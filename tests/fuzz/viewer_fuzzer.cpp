@@ -244,16 +244,11 @@ void readWords(PDDoc doc, int32_t pageNumber) {
     PDWordFinderReleaseWordList(finder);
 }
 
-uint32_t styleOf(PDFont font) {
-    char buffer[128];
-    const std::string_view name(buffer, size_t(PDFontGetName(font, buffer, sizeof buffer)));
-    const auto says = [&](const char* word) { return name.find(word) != name.npos; };
-    return (says("Bold") ? kPDRTFBold : 0) | (says("Ital") || says("Oblique") ? kPDRTFItalic : 0);
-}
-
+// The copy asks for each font's name, and for its style; the style is the host's guess, and any answer will do here.
 int32_t describeFont(PDFont font, uint32_t* style, char* name, int32_t room) {
     if (!style) return PDFontGetBaseName(font, name, room);
-    *style = styleOf(font);
+    char fullName[128];
+    *style = PDFontGetName(font, fullName, sizeof fullName) > 0 ? kPDRTFBold : 0;
     return 0;
 }
 
