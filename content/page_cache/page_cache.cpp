@@ -49,6 +49,8 @@ FixedPoint cornerOnDevice(const PageView& view, const FixedMatrix& pageToDevice)
     return FixedPoint{pageToDevice.h, pageToDevice.v} - FixedPoint{own.h, own.v};
 }
 
+// Only a copy that was made counts: the host leaves the page to the cache when it is told so, and a port whose matrix
+// the bitmap cannot be placed by would then show nothing.
 bool copyPage(GFPort port, const PageView& view) {
     return withBitmap(view, [&](const GFBitmapDesc& bitmap) {
         FixedMatrix pageToDevice;

@@ -98,6 +98,7 @@ Paint paintOf(const PDContentHighlight& highlight) {
     return paint;
 }
 
+// The line is stroked in user space, where the port applies the CTM, so its size is taken from the text alone.
 void underline(Machine& machine, const PDTextGlyphRun& run, const Paint& paint) {
     constexpr Fixed kDropInEms = 15 * kFixedOne / 100;
     const Fixed drop = fixedMul(lengthOf(sizeVector(run.matrix, kFixedOne)), kDropInEms);

@@ -57,8 +57,9 @@ Design blendMasters(const T1FontDesc& desc, const WeightVector& weights) {
     values.forceBold = boldWeight > desc.forceBoldThreshold;
     design.snapHCount = cleanSnaps(values.stemSnapH, desc.stemSnapHCount);
     design.snapVCount = cleanSnaps(values.stemSnapV, desc.stemSnapVCount);
-    if (values.stdHW <= 0) values.stdHW = design.snapHCount > 0 ? values.stemSnapH[0] : 0;
-    if (values.stdVW <= 0) values.stdVW = design.snapVCount > 0 ? values.stemSnapV[0] : 0;
+    // A blend may bring a standard width down to a sliver of a unit, which no stem is; a snap width is a real one.
+    if (values.stdHW < kFixedOne) values.stdHW = design.snapHCount > 0 ? values.stemSnapH[0] : 0;
+    if (values.stdVW < kFixedOne) values.stdVW = design.snapVCount > 0 ? values.stemSnapV[0] : 0;
     return design;
 }
 

@@ -10,10 +10,11 @@ namespace vern::fonts {
 // What a handle of the TrueType server points to.
 struct TTFaceRec {
     String name;
-    std::optional<gdi::Face> face;    // none while the program is being written
-    std::optional<gdi::Face> italic;  // found when text is first slanted
-    bool isEmbedded = false;          // false of a copy too
-    Vector<uint8_t> program;          // as far as it has arrived
+    std::optional<gdi::Face> face;         // none while the program is being written
+    std::optional<VernLogFont> installed;  // the system's face that it was found as; none for an embedded program
+    std::optional<gdi::Face> italic;       // found when text is first slanted
+    bool isEmbedded = false;               // false of a copy too
+    Vector<uint8_t> program;               // as far as it has arrived
 };
 
 struct TTServerState {

@@ -1,5 +1,7 @@
 #include "fonts/truetype/truetype_server.h"
 
+#include <optional>
+
 #include "fonts/download_record.h"
 #include "fonts/truetype/drawing.h"
 #include "platform/gdi/fonts/installed_faces.h"
@@ -47,7 +49,7 @@ FindResult TTServerFind(const char* name, const FSSubstFontDesc*, FontHandle* ha
     *handle = guarded([&]() -> FontHandle {
         const VernLogFont* installed = server().faces.find(name);
         auto face = installed ? gdi::Face::find(*installed) : std::nullopt;
-        return face ? newHandle({name, std::move(face)}) : nullptr;
+        return face ? newHandle({name, std::move(face), *installed}) : nullptr;
     });
     return *handle ? FindResult::Found : FindResult::NotFound;
 }
@@ -78,7 +80,9 @@ bool TTServerComplete(const char* name, FontHandle* handle) {
 
 bool TTServerDerive(FontId, const FSEncoding* encoding, FontHandle handle, FontHandle* copy) {
     const TTFaceRec& font = asFont(handle);
-    *copy = encoding || !font.face ? nullptr : guarded([&] { return newHandle({font.name, font.face}); });
+    *copy = encoding || !font.face ? nullptr : guarded([&] {
+        return newHandle({font.name, font.face, font.installed});
+    });
     return *copy != nullptr;
 }
 
@@ -103,16 +107,23 @@ bool TTServerGetOutline(uint8_t code, const FSPathProcs* path, void* client, con
 
 bool TTServerMayTranslate(FontId, void*, bool, FontHandle) { return true; }
 
+// A face that the printer has of its own is not taken by its driver, and serves under the printer's name. One that
+// could not be written all through is not reported as the printer's, since the printer has none of it.
 DownloadResult TTServerDownload(FontId, void* context, FontHandle handle) {
     auto& record = *static_cast<WFDownloadRecord*>(context);
     const gdi::Printer* printer = gdi::printerOf(record.printer);
     if (!printer) return DownloadResult::NotSent;
-    const bool sent = guarded([&] {
-        const gdi::Face& face = *asFont(handle).face;
-        copyToBuffer(face.postScriptName(), record.name, sizeof record.name);
-        return printer->download(face, resources::kHostGlyphs);
+    const auto result = guarded([&]() -> std::optional<DownloadResult> {
+        const TTFaceRec& font = asFont(handle);
+        if (font.installed && !printer->canDownload(*font.installed)) {
+            copyToBuffer(printer->faceName(*font.installed), record.name, sizeof record.name);
+            return DownloadResult::NotSent;
+        }
+        copyToBuffer(font.face->postScriptName(), record.name, sizeof record.name);
+        return printer->download(*font.face, resources::kHostGlyphs) ? DownloadResult::Done
+                                                                     : DownloadResult::WriteFailed;
     });
-    return sent ? DownloadResult::Done : DownloadResult::WriteFailed;
+    return result.value_or(DownloadResult::WriteFailed);
 }
 
 int32_t TTServerGetName(FontId, char* buffer, int32_t size, FontHandle handle) {

@@ -32,7 +32,8 @@ TEST_F(Find, MatchesWordsAndPhrases) {
         {"a", kPDFindWholeWords, "a|"},
         {"fish tail", 0, "swordfish\r\ntail|"},
         {"fish tail", kPDFindWholeWords, ""},
-        {"word word", kPDFindWholeWords, "word, * (Word)|"},
+        {"word word", kPDFindWholeWords, ""},  // the star between them is a word too
+        {"word word", 0, "(Word) words|"},
         {"well-known", kPDFindWholeWords, "well-known|"},
         {"3.5", kPDFindWholeWords, "3.5|"},
         {"example", kPDFindWholeWords, "exam-ple|"},

@@ -90,7 +90,11 @@ TEST_F(Selections, ClampRangesThatLeaveThePage) {
     int32_t count = 0;
     uint8_t* hits = PDTextSelectHitListCreate(selection.get(), &count);
     EXPECT_THAT(std::vector(hits, hits + 6), testing::ElementsAre(1, 1, 0, 0, 0, 1));
-    EXPECT_EQ(count, 4);
+    EXPECT_EQ(count, 3);  // the word that {0, 1, 0, 1} has in part is marked, not counted
+    PDTextSelectHitListDestroy(hits);
+    const Selection partOfOne = select({{0, 0, 0, 3}});
+    hits = PDTextSelectHitListCreate(partOfOne.get(), &count);
+    EXPECT_EQ(std::pair(hits[0], count), std::pair(uint8_t(1), 0));
     PDTextSelectHitListDestroy(hits);
     EXPECT_EQ(rangesOf(selection.get()), "-2147483648-1 5-6.1 900-6 4--7 0-1.1");
 

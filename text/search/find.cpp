@@ -45,7 +45,8 @@ private:
     bool wholeWords_;
 };
 
-// A page's words by position, each followed by a blank. Those of which the filter leaves nothing are not in it.
+// A page's words by position, each followed by a blank. A word of which the filter leaves nothing keeps its place,
+// so that a phrase is not found across it.
 class PageText {
 public:
     PageText(std::span<const PDWord> sorted, bool keepPunctuation, bool keepCase) {
@@ -57,7 +58,6 @@ public:
             } else {
                 appendFiltered(text_, *sorted[slot]);
             }
-            if (text_.size() == start) continue;
             words_.push_back({int32_t(slot), start, text_.size()});
             text_ += ' ';
         }
@@ -65,6 +65,8 @@ public:
     }
 
     size_t wordCount() const { return words_.size(); }
+    // No match begins at a word that has nothing left to match.
+    bool isEmpty(size_t word) const { return words_[word].start == words_[word].end; }
 
     std::string_view textOf(size_t first, size_t last) const {
         return {text_.data() + words_[first].start, text_.data() + words_[last].end};
@@ -129,7 +131,7 @@ bool PDFindRec::PDFindSearchPage(const Pattern& pattern, bool matchCase, Cancell
     const PageText page(words->sorted(), pattern.hasPunctuation(), matchCase);
     for (size_t first = 0, last = pattern.wordCount() - 1; last < page.wordCount(); ++first, ++last) {
         if (cancellation.isRequested()) return false;
-        if (pattern.matches(page.textOf(first, last))) matches.add(page.rangeOf(first, last));
+        if (!page.isEmpty(first) && pattern.matches(page.textOf(first, last))) matches.add(page.rangeOf(first, last));
     }
     return true;
 }

@@ -35,11 +35,17 @@ void forEachQuad(PDTextSelectRec& record, FunctionRef<bool(const FixedQuad&)> vi
 struct HitList {
     HitList(PDTextSelectRec& record, const WordList& words) : hits(makeUninitialized<uint8_t>(words.size() + 1)) {
         std::fill_n(hits.get(), words.size(), 0);
-        for (const WordSpan span : spansOf(record, words)) {
+        for (PDTextSelectRange& range : record.ranges.records()) {
+            const WordSpan span = clampToPage(range, words.size());
             std::fill(&hits[span.first], &hits[span.end], 1);
-            total += int32_t(span.end - span.first);
+            total += wholeWordsOf(range);
             if (span.first < span.end) end = std::max(end, span.end);
         }
+    }
+
+    // A word selected in part is marked, but only the words up to the range's end are counted.
+    static int32_t wholeWordsOf(const PDTextSelectRange& range) {
+        return int32_t(std::max<int64_t>(int64_t(range.end) - std::max(range.first, 0), 0));
     }
 
     Block<uint8_t[]> hits;

@@ -13,6 +13,8 @@ constexpr int kMaxSubrDepth = 11;
 // need a few hundred operators; every segment takes one, so this bounds the outline too.
 constexpr int kOperatorBudget = 1 << 15;
 constexpr int kCounterControlCost = kOperatorBudget / 8;
+// One call gives counter control no more than the stack can hold beside the count and the othersubr's number.
+constexpr int32_t kMaxCounterOperands = 22;
 
 // What follows an operator.
 enum class Flow { Continue, Restart, Stop };
@@ -275,7 +277,7 @@ Flow Interpreter::callOtherSubr() {
 }
 
 Flow Interpreter::controlCounters(int32_t operandCount, bool apply) {
-    require(operandCount > 0);
+    require(operandCount > 0 && operandCount <= kMaxCounterOperands);
     hinter_.addCounterArguments(stack_.popMany(operandCount));
     require(stack_.size() == 0);
     if (!apply || !hinter_.hasCounterArguments()) return Flow::Continue;

@@ -95,6 +95,8 @@ TEST(Interpreter, RefusesMalformedPrograms) {
         malformed("1 2 5 callothersubr"),
         malformed("1 -1 5 callothersubr"),
         malformed("1 2 1 12 callothersubr"),
+        yields(repeated("1 ", 22) + "22 12 callothersubr 1 2", "1 2"),
+        malformed(repeated("1 ", 22) + "23 13 callothersubr"),
         malformed("0 1 callothersubr " + repeated("1 hmoveto ", 6) + "50 0 0 3 0 callothersubr"),
         malformed("0 1 callothersubr " + repeated("1 hmoveto ", 9) + "50 0 0 3 0 callothersubr"),
         malformed("1 2 3 4 5 6 7 UNKNOWN_12_19"),

@@ -130,6 +130,21 @@ TEST(Scaler, BlendsHintingValuesAndKeepsEachDesignApart) {
     EXPECT_FALSE(prepare(0.6, 12)->forceBoldApplies());
 }
 
+TEST(Scaler, TakesTheFirstSnapWidthForABlendedStandardWidthBelowAUnit) {
+    const LoadedFont font = test::loadFont(FontSource{
+        .fontEntries = "/WeightVector [0.5 0.5] def /BlendAxisTypes [/Weight] def /BlendDesignPositions [[0][1]] def",
+        .privateEntries = "/StemSnapV [60 80] def /Blend 3 dict dup begin /StdVW [[0.5 1.5]] def "
+                          "/StemSnapV [[60 60] [80 80]] def end"}
+                                               .assemble());
+    Scaler scaler;
+    for (const auto& [bold, stem] : {std::pair(0.25, widen(15)), std::pair(0.75, widen(1))}) {
+        RasterFont* prepared = nullptr;
+        const Fixed weights[] = {doubleToFixed(1 - bold), doubleToFixed(bold)};
+        EXPECT_EQ(scaler.prepareFont(font, 1, upright(250), weights, prepared), Result::Ok);
+        EXPECT_EQ(prepared->standardStem, stem) << bold;
+    }
+}
+
 TEST(Scaler, RefusesACallFromInsideAnother) {
     struct : PathSink {
         void begin() override { inner = sized.outline("o"); }

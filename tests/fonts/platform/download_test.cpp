@@ -80,5 +80,18 @@ TEST_F(DownloadTest, ResidentFontsAreTakenFromThePrinter) {
     EXPECT_EQ(font->alias, "");
 }
 
+TEST_F(DownloadTest, ATrueTypeFaceThatThePrinterHasIsNotSent) {
+    addResident("Arial", 700, false, "Arial-BoldMT");
+    ASSERT_TRUE(WFBeginFontDownloading(printer_));
+    const PDFont own = load("<< /Subtype /TrueType /BaseFont /Arial,Bold >>");
+    EXPECT_EQ(download(own, "TrueType"), "");
+    EXPECT_EQ(own->alias, "Arial-BoldMT");
+    EXPECT_EQ(WFGetEncodingType(own), kWFEncodingByName);  // the printer's font has its own encoding
+
+    const PDFont sent = load("<< /Subtype /TrueType /BaseFont /Arial >>");
+    EXPECT_THAT(download(sent, "TrueType"), testing::HasSubstr("/FontName /LiberationSans def"));
+    EXPECT_EQ(WFGetEncodingType(sent), kWFEncodingHost);
+}
+
 }  // namespace
 }  // namespace vern::test
