@@ -76,6 +76,21 @@ TEST_F(Showing, LikeNamedFontsOfTwoDocumentsKeepTheirOwnGlyphs) {
     }
 }
 
+TEST_F(Showing, ANameIsServedByTheFileOfItsBase) {
+    const std::string symbolic = descriptor("/Flags 4") + widthsFrom('a', 4, "631 549 549 494");
+    const std::string symbol = show(load(type1("Symbol", symbolic)), "abcd");
+    EXPECT_GT(inkBox(symbol).width(), 60);
+    EXPECT_TRUE(show(load(type1("Symbol_MT", symbolic)), "abcd") == symbol);
+
+    // A design instance that names its weight alone keeps the font's own width.
+    const auto instance = [&](const std::string& name) {
+        return show(load("<< /Subtype /MMType1 /BaseFont /" + name + " " + widthsFrom('H', 1, "700") + ">>"), "HHH");
+    };
+    const std::string bold = instance("ZarvoSansMM_400");
+    EXPECT_TRUE(bold == instance("ZarvoSansMM_160_100"));
+    EXPECT_GT(std::ranges::count(bold, '\xFF'), std::ranges::count(instance("ZarvoSansMM"), '\xFF'));
+}
+
 TEST_F(Showing, AProgramThatCannotBeUsedFallsBack) {
     const ScratchDirectory temporary;
     const std::string sound = boxFont(700), widths = widthsFrom(65, 2, "600 600");
