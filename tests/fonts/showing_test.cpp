@@ -91,6 +91,37 @@ TEST_F(Showing, ANameIsServedByTheFileOfItsBase) {
     EXPECT_GT(std::ranges::count(bold, '\xFF'), std::ranges::count(instance("ZarvoSansMM"), '\xFF'));
 }
 
+TEST_F(Showing, AFontWithoutWidthsIsLaidOutWithThoseOfItsProgram) {
+    // The standard tables come from the metrics files of the programs that the engine measures here.
+    const struct {
+        std::string standard, alias;
+    } fonts[] = {
+        {type1("Symbol"), type1("Symbol_MT", descriptor("/Flags 4"))},
+        {type1("Times-Roman", "/Encoding /MacRomanEncoding"),
+         type1("Times-Roman_X", "/Encoding /MacRomanEncoding " + descriptor())},
+    };
+    for (const auto& [standard, alias] : fonts) {
+        SCOPED_TRACE(alias);
+        const auto expected = fonts::roundedWidths(*load(standard));
+        const PDFont font = load(alias);
+        const auto measured = fonts::roundedWidths(*font);
+        for (int code = ' '; code < 256; ++code) {
+            if (expected[code] != 0) {
+                EXPECT_EQ(measured[code], expected[code]) << code;
+            }
+        }
+        EXPECT_THAT(warnings(font), IsEmpty());
+    }
+
+    // Each glyph of a design instance advances as far as the text is laid out to move.
+    const std::string bold = "<< /Subtype /MMType1 /BaseFont /ZarvoSansMM_400 " + descriptor() + ">>";
+    const PDFont instance = load(bold), plain = load(type1("ZarvoSansMM", descriptor()));
+    const int width = fonts::roundedWidths(*instance)['H'];
+    EXPECT_GT(width, fonts::roundedWidths(*plain)['H']);
+    EXPECT_NEAR(inkBox(show(instance, "HH")).right - inkBox(show(instance, "H")).right, width * 40 / 1000.0, 1);
+    EXPECT_THAT(warnings(instance), IsEmpty());
+}
+
 TEST_F(Showing, AProgramThatCannotBeUsedFallsBack) {
     const ScratchDirectory temporary;
     const std::string sound = boxFont(700), widths = widthsFrom(65, 2, "600 600");
