@@ -122,6 +122,29 @@ TEST_F(Showing, AFontWithoutWidthsIsLaidOutWithThoseOfItsProgram) {
     EXPECT_THAT(warnings(instance), IsEmpty());
 }
 
+// Only a font that says it is text can be imitated. A symbolic one whose encoding is not a named one has every
+// character drawn as the substitute code, and says so.
+TEST_F(Showing, ASymbolicFontIsImitatedOnlyWhenItsEncodingIsNamed) {
+    const std::string widths = widthsFrom(65, 2, "600 600");
+    const struct {
+        std::string flags, encoding, drawnBy;
+        bool drawnAsSubstituteCode;
+    } cases[] = {
+        {"/Flags 4", "/Encoding << /BaseEncoding /WinAnsiEncoding >>", "Type1 1 Helvetica", true},
+        {"/Flags 4", "/Encoding << /Differences [65 /A /B] >>", "Type1 1 Helvetica", true},
+        {"/Flags 4", "/Encoding /WinAnsiEncoding", "Type1 1 ZarvoSansMM", false},
+        {"/Flags 32", "/Encoding << /BaseEncoding /WinAnsiEncoding >>", "Type1 1 ZarvoSansMM", false},
+        {"/Flags 32", "/Encoding << /Differences [65 /B /A] >>", "Type1 5 ZarvoSansMM", false},
+    };
+    for (const auto& [flags, encoding, drawnBy, drawnAsSubstituteCode] : cases) {
+        SCOPED_TRACE(flags + encoding);
+        const PDFont font = load(type1("Absent", encoding + " " + descriptor(flags) + widths));
+        EXPECT_EQ(this->drawnBy(font), drawnBy);
+        EXPECT_EQ(font->xlateKind() == fonts::XlateKind::ToSubstituteCode, drawnAsSubstituteCode);
+        EXPECT_EQ(warnings(font).size(), drawnAsSubstituteCode ? 1u : 0u);
+    }
+}
+
 TEST_F(Showing, AProgramThatCannotBeUsedFallsBack) {
     const ScratchDirectory temporary;
     const std::string sound = boxFont(700), widths = widthsFrom(65, 2, "600 600");
