@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "fonts/reading.h"
+#include "fonts/server/program_widths.h"
 #include "resources/base14.h"
 
 namespace vern::fonts {
@@ -71,9 +72,12 @@ bool PDBase14FillWidths(PDFontRec& font, std::string_view name, FontWidths& widt
     return true;
 }
 
+// A document need not give the widths of a font that it does not embed. Another font's would make the glyphs of this
+// one overlap, or leave gaps between them, so the program that draws the font is asked before Helvetica stands in.
 bool readWidths(PDFontRec& font, FontWidths& widths) {
     const OvoObj array = isNull(font.dictionary) ? kNull : OvoDictGet(font.dictionary, "Widths"_atom);
-    return isNull(array) ? PDBase14FillWidths(font, font.nameText(), widths) : readWidthsArray(font, array, widths);
+    if (!isNull(array)) return readWidthsArray(font, array, widths);
+    return PDBase14FillWidths(font, font.nameText(), widths) || programWidths(font, widths);
 }
 
 }  // namespace

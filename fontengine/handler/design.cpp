@@ -50,6 +50,22 @@ WeightVector T1BlendOwnWeights(const LoadedFont& font) {
     return font.blend() ? font.blend()->weightVector : WeightVector{};
 }
 
+// Blending is linear along each axis, so the share of the corners on the far side of an axis is the coordinate on it.
+DesignVector T1BlendOwnDesign(const LoadedFont& font) {
+    DesignVector design;
+    design.fill(kFixedHalf);
+    const T1BlendRec* blend = font.blend();
+    if (!blend || !blend->cornerMap.isComplete()) return design;
+    const MMCornerMap& corners = blend->cornerMap;
+    for (int axis = 0; axis < corners.axisCount(); ++axis) {
+        design[axis] = 0;
+        for (int corner = 0; corner < corners.masterCount(); ++corner)
+            if (corner >> axis & 1)
+                design[axis] = saturatingAdd(design[axis], blend->weightVector[corners.masterAt(corner)]);
+    }
+    return design;
+}
+
 FontBox T1BlendBBox(const LoadedFont& font, const WeightVector& weights) {
     const auto& masters = font.desc().masters;
     FontBox box;

@@ -14,6 +14,9 @@ WeightVector T1BlendWeightsForDesign(const LoadedFont& font, const DesignVector&
 // The weights that the font itself gives its masters; all 0 when it has only one.
 WeightVector T1BlendOwnWeights(const LoadedFont& font);
 
+// The normalised coordinates at which those weights lie; the middle of each axis when the font cannot say.
+DesignVector T1BlendOwnDesign(const LoadedFont& font);
+
 FontBox T1BlendBBox(const LoadedFont& font, const WeightVector& weights);
 
 }  // namespace vern::fontengine

@@ -17,14 +17,15 @@ Shared<const FontFile> FontStore::findFontFile(const char* name) const {
     return nullptr;
 }
 
+// The file of a name's base serves the whole name: "Symbol_MT" is Symbol, and "MyFontMM_400" an instance of MyFontMM.
 std::optional<OpenFont> FontStore::open(const char* name, const FSSubstFontDesc* description) {
     if (isVariantName(name)) return std::nullopt;
-    if (auto file = findFontFile(name)) {
-        auto record = openFontRecord(name, *file);
+    const String base(T1ParseInstanceName(name).base);
+    if (auto file = base.empty() ? nullptr : findFontFile(base.c_str())) {
+        auto record = openFontRecord(base, *file);
         if (!record) return std::nullopt;
         return OpenFont{std::move(file), {std::move(record), name}};
     }
-    if (auto font = openInstanceOfBase(name)) return font;
     return description ? openSubstitute(name, *description) : std::nullopt;
 }
 
@@ -46,16 +47,6 @@ Shared<const T1FontRec> FontStore::openFontRecord(std::string_view name, const F
     record = readFontFile(name, file);
     if (record) records_.add(record);
     return record;
-}
-
-// Only a multiple-master font lends itself to longer names: "Courier New" is not Courier.
-std::optional<OpenFont> FontStore::openInstanceOfBase(const char* name) {
-    const String base(T1ParseInstanceName(name).base);
-    if (base.empty() || base == name) return std::nullopt;
-    auto file = findFontFile(base.c_str());
-    auto record = file ? openFontRecord(base, *file) : nullptr;
-    if (!record || record->axisCount() == 0) return std::nullopt;
-    return OpenFont{std::move(file), {std::move(record), name}};
 }
 
 std::optional<OpenFont> FontStore::openSubstitute(const char* name, const FSSubstFontDesc& description) {

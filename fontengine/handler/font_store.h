@@ -24,7 +24,7 @@ public:
     // Searches the directories in order.
     Shared<const FontFile> findFontFile(const char* name) const;
 
-    // The installed font of that name; failing that, and given a description, a substitute for it.
+    // The installed font of that name or of its base; failing that, and given a description, a substitute for it.
     std::optional<OpenFont> open(const char* name, const fonts::FSSubstFontDesc* description);
 
     // The font in `file`, whatever other font has the same name or UniqueID.
@@ -40,7 +40,6 @@ private:
 
     Shared<T1FontRec> readFontFile(std::string_view name, const FontFile& file);
     Shared<const T1FontRec> openFontRecord(std::string_view name, const FontFile& file);
-    std::optional<OpenFont> openInstanceOfBase(const char* name);
     std::optional<OpenFont> openSubstitute(const char* name, const fonts::FSSubstFontDesc& description);
     bool openSubstFont(T1SubstRec& substitute);
 

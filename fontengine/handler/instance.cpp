@@ -1,17 +1,30 @@
 #include "fontengine/handler/instance.h"
 
+#include <algorithm>
+
 #include "fontengine/handler/design.h"
 #include "fontengine/handler/font_names.h"
 
 namespace vern::fontengine {
+namespace {
+
+// A name may give fewer coordinates than the font has axes: those that it leaves out stay where the font puts them.
+DesignVector normalizedDesignOf(const LoadedFont& font, const InstanceName& name) {
+    DesignVector normalized = T1BlendNormalizeDesign(*font.blend(), name.coordinates);
+    const DesignVector own = T1BlendOwnDesign(font);
+    std::copy(own.begin() + name.coordinateCount, own.end(), normalized.begin() + name.coordinateCount);
+    return normalized;
+}
+
+}  // namespace
 
 T1Instance::T1Instance(Shared<const T1FontRec> record, const char* name)
     : record_(std::move(record)), name_(name), key_(record_->key), weights_(T1BlendOwnWeights(font())) {
     const InstanceName parsed = T1ParseInstanceName(name);
-    isDesign_ = record_->axisCount() > 0 && parsed.coordinateCount >= record_->axisCount();
+    isDesign_ = record_->axisCount() > 0 && parsed.coordinateCount > 0;
     if (!isDesign_) return;
     key_ = T1InstKeyNew();
-    weights_ = T1BlendWeightsForDesign(font(), T1BlendNormalizeDesign(*font().blend(), parsed.coordinates));
+    weights_ = T1BlendWeightsForDesign(font(), normalizedDesignOf(font(), parsed));
 }
 
 T1Instance::T1Instance(Shared<const T1FontRec> record, const char* name, const fonts::FSSubstFontDesc& description)

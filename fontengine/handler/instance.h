@@ -16,7 +16,7 @@ public:
 
     static constexpr uint16_t kNotMeasured = 0xFFFF;
 
-    // A design instance when the name has a coordinate for each of the font's axes, else a plain one.
+    // A design instance when the name of a multiple-master font has any coordinates, else a plain one.
     T1Instance(Shared<const T1FontRec> record, const char* name);
     T1Instance(Shared<const T1FontRec> record, const char* name, const fonts::FSSubstFontDesc& description);
 

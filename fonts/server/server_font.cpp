@@ -90,6 +90,12 @@ bool ServerFont::getOutline(uint8_t code, const FSPathProcs& path, void* client,
     });
 }
 
+bool ServerFont::getWidths(Codes codes, const FSShowRequest& request) const {
+    return std::any_of(links_.begin(), links_.end(), [&](const Link& link) {
+        return link.server->getWidths && link.server->getWidths(codes, request, link.handle);
+    });
+}
+
 bool ServerFont::mayTranslate(void* target, bool targetIsDC) const {
     return std::any_of(links_.begin(), links_.end(), [&](const Link& link) {
         return link.server->mayTranslate && link.server->mayTranslate(id, target, targetIsDC, link.handle);

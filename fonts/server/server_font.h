@@ -44,6 +44,8 @@ public:
 
     ShowResult show(Codes codes, const FixedPoint* advances, const FSShowRequest& request) const;
     bool getOutline(uint8_t code, const FSPathProcs& path, void* client, const FSShowRequest& request) const;
+    // Measures the string into the request's advances. False when no server will.
+    bool getWidths(Codes codes, const FSShowRequest& request) const;
     bool mayTranslate(void* target, bool targetIsDC) const;
     // True only when every server takes it.
     bool setEncoding(const FSEncoding& encoding) const;

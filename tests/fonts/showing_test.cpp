@@ -76,6 +76,75 @@ TEST_F(Showing, LikeNamedFontsOfTwoDocumentsKeepTheirOwnGlyphs) {
     }
 }
 
+TEST_F(Showing, ANameIsServedByTheFileOfItsBase) {
+    const std::string symbolic = descriptor("/Flags 4") + widthsFrom('a', 4, "631 549 549 494");
+    const std::string symbol = show(load(type1("Symbol", symbolic)), "abcd");
+    EXPECT_GT(inkBox(symbol).width(), 60);
+    EXPECT_TRUE(show(load(type1("Symbol_MT", symbolic)), "abcd") == symbol);
+
+    // A design instance that names its weight alone keeps the font's own width.
+    const auto instance = [&](const std::string& name) {
+        return show(load("<< /Subtype /MMType1 /BaseFont /" + name + " " + widthsFrom('H', 1, "700") + ">>"), "HHH");
+    };
+    const std::string bold = instance("ZarvoSansMM_400");
+    EXPECT_TRUE(bold == instance("ZarvoSansMM_160_100"));
+    EXPECT_GT(std::ranges::count(bold, '\xFF'), std::ranges::count(instance("ZarvoSansMM"), '\xFF'));
+}
+
+TEST_F(Showing, AFontWithoutWidthsIsLaidOutWithThoseOfItsProgram) {
+    // The standard tables come from the metrics files of the programs that the engine measures here.
+    const struct {
+        std::string standard, alias;
+    } fonts[] = {
+        {type1("Symbol"), type1("Symbol_MT", descriptor("/Flags 4"))},
+        {type1("Times-Roman", "/Encoding /MacRomanEncoding"),
+         type1("Times-Roman_X", "/Encoding /MacRomanEncoding " + descriptor())},
+    };
+    for (const auto& [standard, alias] : fonts) {
+        SCOPED_TRACE(alias);
+        const auto expected = fonts::roundedWidths(*load(standard));
+        const PDFont font = load(alias);
+        const auto measured = fonts::roundedWidths(*font);
+        for (int code = ' '; code < 256; ++code) {
+            if (expected[code] != 0) {
+                EXPECT_EQ(measured[code], expected[code]) << code;
+            }
+        }
+        EXPECT_THAT(warnings(font), IsEmpty());
+    }
+
+    // Each glyph of a design instance advances as far as the text is laid out to move.
+    const std::string bold = "<< /Subtype /MMType1 /BaseFont /ZarvoSansMM_400 " + descriptor() + ">>";
+    const PDFont instance = load(bold), plain = load(type1("ZarvoSansMM", descriptor()));
+    const int width = fonts::roundedWidths(*instance)['H'];
+    EXPECT_GT(width, fonts::roundedWidths(*plain)['H']);
+    EXPECT_NEAR(inkBox(show(instance, "HH")).right - inkBox(show(instance, "H")).right, width * 40 / 1000.0, 1);
+    EXPECT_THAT(warnings(instance), IsEmpty());
+}
+
+// Only a font that says it is text can be imitated. A symbolic one whose encoding is not a named one has every
+// character drawn as the substitute code, and says so.
+TEST_F(Showing, ASymbolicFontIsImitatedOnlyWhenItsEncodingIsNamed) {
+    const std::string widths = widthsFrom(65, 2, "600 600");
+    const struct {
+        std::string flags, encoding, drawnBy;
+        bool drawnAsSubstituteCode;
+    } cases[] = {
+        {"/Flags 4", "/Encoding << /BaseEncoding /WinAnsiEncoding >>", "Type1 1 Helvetica", true},
+        {"/Flags 4", "/Encoding << /Differences [65 /A /B] >>", "Type1 1 Helvetica", true},
+        {"/Flags 4", "/Encoding /WinAnsiEncoding", "Type1 1 ZarvoSansMM", false},
+        {"/Flags 32", "/Encoding << /BaseEncoding /WinAnsiEncoding >>", "Type1 1 ZarvoSansMM", false},
+        {"/Flags 32", "/Encoding << /Differences [65 /B /A] >>", "Type1 5 ZarvoSansMM", false},
+    };
+    for (const auto& [flags, encoding, drawnBy, drawnAsSubstituteCode] : cases) {
+        SCOPED_TRACE(flags + encoding);
+        const PDFont font = load(type1("Absent", encoding + " " + descriptor(flags) + widths));
+        EXPECT_EQ(this->drawnBy(font), drawnBy);
+        EXPECT_EQ(font->xlateKind() == fonts::XlateKind::ToSubstituteCode, drawnAsSubstituteCode);
+        EXPECT_EQ(warnings(font).size(), drawnAsSubstituteCode ? 1u : 0u);
+    }
+}
+
 TEST_F(Showing, AProgramThatCannotBeUsedFallsBack) {
     const ScratchDirectory temporary;
     const std::string sound = boxFont(700), widths = widthsFrom(65, 2, "600 600");

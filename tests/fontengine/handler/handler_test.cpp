@@ -28,14 +28,21 @@ TEST_F(Handler, OpensFontsAndTheirDesignsByName) {
     fonts_.write("Blocks$1", fonts_.read("Blocks"));
     fonts_.write("Junk", test::asFontFile("not a font"));
     start();
-    for (const char* name : {"Absent", "Blocks$1", "Junk", "Blocks New", "Blocks_300", "", " "})
+    for (const char* name : {"Absent", "Blocks$1", "Junk", "Junk_MT", "Absent Blocks", "", " ", "_Blocks"})
         EXPECT_FALSE(open(name)) << name;
+    const Picture blocks = show(open("Blocks"), "AB", upright(100, 0, 70));
+    for (const char* name : {"Blocks New", "Blocks_MT", "Blocks_300"})
+        EXPECT_EQ(show(open(name), "AB", upright(100, 0, 70)).bits, blocks.bits) << name;
 
+    // A coordinate that the name leaves out is the font's own: Master's weights put it at the narrow end.
     const struct {
         const char* name;
         int stem, advance;
-    } cases[] = {
-        {"Master", 10, 80}, {"Master_150_600", 30, 120}, {"Master 100 RG 800", 20, 160}, {"Master_150", 10, 80}};
+    } cases[] = {{"Master", 10, 80},
+                 {"Master_150_600", 30, 120},
+                 {"Master 100 RG 800", 20, 160},
+                 {"Master_150", 30, 80},
+                 {"Master__100", 20, 80}};
     for (const auto& [name, stem, advance] : cases) {
         const Picture picture = show(open(name), "A", upright(200, 0, 140));
         EXPECT_EQ(picture.ink(), (T1Box{0, stem, 0, 140})) << name;
