@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <ranges>
 
 #include <vern/support/disk_cache.h>
 #include <vern/support/strings.h>
@@ -102,7 +104,12 @@ private:
         }
     }
 
-    Entries::iterator find(std::string_view key) { return std::ranges::find(entries(), key, &PCacheEntryRec::key); }
+    // From the most recently used: an index may name a key twice, and then the later entry is the one that counts.
+    Entries::iterator find(std::string_view key) {
+        Entries& all = entries();
+        const auto found = std::ranges::find(all | std::views::reverse, key, &PCacheEntryRec::key);
+        return found == all.rend() ? all.end() : std::prev(found.base());
+    }
 
     int64_t totalSize() {
         int64_t total = 0;
