@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
-#include <ranges>
 
 #include <vern/support/disk_cache.h>
 #include <vern/support/strings.h>
@@ -107,7 +106,7 @@ private:
     // From the most recently used: an index may name a key twice, and then the later entry is the one that counts.
     Entries::iterator find(std::string_view key) {
         Entries& all = entries();
-        const auto found = std::ranges::find(all | std::views::reverse, key, &PCacheEntryRec::key);
+        const auto found = std::ranges::find(all.rbegin(), all.rend(), key, &PCacheEntryRec::key);
         return found == all.rend() ? all.end() : std::prev(found.base());
     }
 
