@@ -104,6 +104,11 @@ TEST_F(DiskCache, AKeyNamedTwiceIsItsLaterEntry) {
         return std::string(attributes);
     };
     EXPECT_EQ(attributesOf("a"), "new");
+    const PCacheEntry entry = PCacheGetEntry("a", 1);
+    char buffer[] = "xxxxxxxx";
+    EXPECT_EQ(PCacheEntryGetAttrs(entry, buffer, sizeof buffer), 3);
+    EXPECT_EQ(std::string(buffer, sizeof buffer), std::string("new\0xxxx\0", 9));
+    PCacheEntryDestroy(entry);
     ASSERT_TRUE(add("a", "replacement"));
     EXPECT_EQ(attributesOf("a"), "1 (2) 3");
     const std::vector<std::string> names = folder.names();
