@@ -168,6 +168,8 @@ OvoObj Parser::pop() {
 }
 
 int32_t Parser::popInteger() {
+    // Too few operands are numbers that are missing, not a fault of the stack.
+    require(values_.size() > open_.back(), ObjectError::ExpectedNumber);
     const OvoObj value = pop();
     if (statedType(value) == OvoFixed) return fixedRound(Fixed(value.body));
     require(statedType(value) == OvoInteger, ObjectError::ExpectedNumber);

@@ -18,15 +18,19 @@ Store* OvoFindLeastRecentDoc(uint64_t time) {
     return found;
 }
 
-// A failed allocation asks for 0 bytes and is tried only once more, so it gets all that can be spared.
+// Asks the documents in turn, the least recently used first. A request of 0 comes from an allocation that failed,
+// and what the first document to give anything gives answers it: emptying every document would have all their
+// objects parsed again. A request beyond INT32_MAX, as -1 is, asks for all that can be spared.
 KSBool OvoMemCallback(int32_t amount, void*) {
     return entry([&] {
-        int64_t wanted = amount > 0 ? amount : INT32_MAX;
-        for (Store* store = OvoFindLeastRecentDoc(0); store && wanted > 0;
-             store = OvoFindLeastRecentDoc(store->lastUse())) {
-            wanted -= store->giveBack(wanted);
+        int64_t wanted = std::min<uint32_t>(uint32_t(amount), INT32_MAX);
+        for (Store* store = OvoFindLeastRecentDoc(0); store; store = OvoFindLeastRecentDoc(store->lastUse())) {
+            // A document gives what it can of the amount asked, so it is not asked again.
+            const int64_t given = wanted > 0 ? store->giveBack(wanted) : store->giveBackSome();
+            wanted -= given;
+            if (given > 0 && wanted < 1) break;
         }
-        return amount == 0 || wanted <= 0;
+        return wanted < 1;
     });
 }
 

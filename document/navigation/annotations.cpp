@@ -44,6 +44,13 @@ void writeColor(OvoObj array, const PDColorValue& color) {
     for (int32_t i = 0; i < kColorComponents; ++i) OvoArrayPut(array, i, directFixed(color.value[i]));
 }
 
+// The right to edit is asked for only once the arguments have passed and something is to change, so that a call
+// that would change nothing never fails for want of it.
+void change(PDAnnot annot, KSAtom key, FunctionRef<void()> apply) {
+    requireEditable(annot);
+    kChange.run(annot, key, apply);
+}
+
 // The default is stored as no entry at all.
 void setColor(PDAnnot annot, const PDColorValue color) {
     const auto matches = [&](const PDColorValue& other) {
@@ -51,13 +58,13 @@ void setColor(PDAnnot annot, const PDColorValue color) {
     };
     const std::optional<OvoObj> stored = lookUp(annot, "C"_atom);
     if (matches(defaultColorOf(annot))) {
-        if (stored) kChange.run(annot, "C"_atom, [&] { OvoDictRemove(annot, "C"_atom); });
+        if (stored) change(annot, "C"_atom, [&] { OvoDictRemove(annot, "C"_atom); });
     } else if (!stored) {
-        kChange.run(annot, "C"_atom, [&] {
+        change(annot, "C"_atom, [&] {
             putNewArray(annot, "C"_atom, kColorComponents, [&](OvoObj array) { writeColor(array, color); });
         });
     } else if (!matches(readColor(*stored))) {
-        kChange.run(annot, "C"_atom, [&] { writeColor(*stored, color); });
+        change(annot, "C"_atom, [&] { writeColor(*stored, color); });
     }
 }
 
@@ -146,15 +153,15 @@ KSAtom PDAnnotGetHighlightType(PDAnnot annot) {
 
 void PDAnnotSetRect(PDAnnot annot, const FixedRect* rect) {
     entry([&] {
-        requireEditable(asDict(annot));
+        asDict(annot);
         requireArgument(rect);
-        kChange.run(annot, "Rect"_atom, [&] { OvoDictPutRect(objectsOf(annot), annot, "Rect"_atom, rect); });
+        change(annot, "Rect"_atom, [&] { OvoDictPutRect(objectsOf(annot), annot, "Rect"_atom, rect); });
     });
 }
 
 void PDAnnotSetColor(PDAnnot annot, const PDColorValue* color) {
     entry([&] {
-        requireEditable(asDict(annot));
+        asDict(annot);
         requireArgument(color);
         require(color->space == kPDDeviceRGB, DocError::BadAnnotationColor);
         setColor(annot, *color);

@@ -112,9 +112,9 @@ PDFileSpec PDFileSpecNewFromKSPath(PDDoc doc, KSFileSys fileSys, KSPathName path
 
 PDFileSpec PDFileSpecNewFromDIPath(PDDoc doc, KSFileSys, const char* diPath) {
     return entry([&] {
-        checked(doc).requirePermission(kPDPermEdit);
+        // Only the conversion from a file system's path asks for the right to edit.
         requireArgument(diPath);
-        return newPathString(*doc, diPath);
+        return newPathString(checked(doc), diPath);
     });
 }
 

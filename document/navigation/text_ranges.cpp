@@ -77,11 +77,11 @@ void PDAnnotSetTextHilites(PDAnnot annot, const PDHiliteEntry* entries, int32_t 
 
 void PDAnnotSetTextSelect(PDAnnot annot, PDTextSelect selection) {
     entry([&] {
-        requireEditable(annot);
         Vector<PDHiliteEntry> entries(PDTextSelectGetHiliteList(selection, nullptr, 0));
         // A page that proves to have no words fills none of them.
         if (entries.empty() || PDTextSelectGetHiliteList(selection, entries.data(), int32_t(entries.size())) == 0)
             return;
+        requireEditable(annot);
         writeRanges(annot, entries);
     });
 }

@@ -31,10 +31,11 @@ OvoObj pageEntry(PDPage page, std::string_view key) {
     return orElse(kNull, [&] { return lookUp(checked(page).dict, intern(key)).value_or(kNull); });
 }
 
+// The entries that a presentation reads are not guarded by the right to edit.
 void setPageEntry(PDPage page, std::string_view key, OvoObj value, bool unchanged) {
     entry([&] {
-        checked(page).doc.requirePermission(kPDPermEdit);
-        if (!unchanged) replaceEntry(page->dict, intern(key), value);
+        const OvoObj dict = checked(page).dict;
+        if (!unchanged) replaceEntry(dict, intern(key), value);
     });
 }
 
@@ -95,5 +96,6 @@ void PDPageSetDuration(PDPage page, Fixed duration) {
 }
 
 void PDPageSetHidden(PDPage page, KSBool hidden) {
-    setPageEntry(page, kHiddenKey, hidden ? directBoolean(true) : kNull, !hidden == !PDPageGetHidden(page));
+    // Compared as given: a true other than 1 counts as a change, and writes the entry again.
+    setPageEntry(page, kHiddenKey, hidden ? directBoolean(true) : kNull, hidden == PDPageGetHidden(page));
 }

@@ -65,6 +65,8 @@ public:
     void extend(uint32_t count) { count_ = count > count_ ? count : count_; }
 
     uint32_t entriesPerPage() const { return perPage_; }
+    // The memory that a page of entries takes.
+    size_t pageSize() const { return perPage_ * sizeof(Entry); }
     // What the pages and the bodies in them count against the storage budget.
     int64_t cost() const { return cost_; }
 
@@ -105,7 +107,7 @@ private:
 
     // A division, exact for the 23 bits of an index.
     uint32_t pageOf(uint32_t index) const { return uint32_t(uint64_t(index) * reciprocal_ >> 32); }
-    size_t imageSize() const { return perPage_ * sizeof(Entry); }
+    size_t imageSize() const { return pageSize(); }
     bool save(Page& page);
 
     Vector<Page> pages_;

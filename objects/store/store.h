@@ -8,6 +8,8 @@
 // may allocate, unless it was fetched under a Lock that is still held.
 #pragma once
 
+#include <algorithm>
+
 #include "objects/errors.h"
 #include "objects/store/draft.h"
 #include "objects/store/entry_table.h"
@@ -95,6 +97,8 @@ public:
     uint64_t lastUse() const { return lastUse_; }
     // Drops unchanged objects, the longest unused first, and answers the bytes given back.
     int64_t giveBack(int64_t bytes);
+    // The same for an amount that is not known: what a page of entries takes, as many allocations ask for no more.
+    int64_t giveBackSome() { return giveBack(int64_t(std::max(indirect_.pageSize(), direct_.pageSize()))); }
     void unload(OvoObj obj);
     // Drops all that was read from the document's file.
     void forgetFileContents();

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include <vern/support/disk_cache.h>
 #include <vern/support/strings.h>
@@ -102,7 +103,12 @@ private:
         }
     }
 
-    Entries::iterator find(std::string_view key) { return std::ranges::find(entries(), key, &PCacheEntryRec::key); }
+    // From the most recently used: an index may name a key twice, and then the later entry is the one that counts.
+    Entries::iterator find(std::string_view key) {
+        Entries& all = entries();
+        const auto found = std::ranges::find(all.rbegin(), all.rend(), key, &PCacheEntryRec::key);
+        return found == all.rend() ? all.end() : std::prev(found.base());
+    }
 
     int64_t totalSize() {
         int64_t total = 0;
@@ -182,6 +188,8 @@ KSPathName PCacheEntryGetPathName(PCacheEntry entry, KSFileSys* fileSys) {
 
 int32_t PCacheEntryGetAttrs(PCacheEntry entry, char* buffer, int32_t size) {
     copyToBuffer(entry->attributes, buffer, size);
+    // The last byte is a zero whatever the length, for callers that look there rather than for the end of the text.
+    if (buffer && size >= 1) buffer[size - 1] = '\0';
     return int32_t(entry->attributes.size());
 }
 

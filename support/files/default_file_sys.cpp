@@ -29,7 +29,8 @@ struct Handle {
     int32_t position = 0;
 };
 
-Handle& handleOf(KSMDFile mdFile) { return *static_cast<Handle*>(mdFile); }
+// A rename that could not open the file again leaves the handle 0, with which every procedure fails.
+Handle* handleOf(KSMDFile mdFile) { return static_cast<Handle*>(mdFile); }
 
 KSErrorCode systemError() { return makeErrorCode(kSystemErrorSeverity, ErrorSystem::OperatingSystem, errno); }
 
@@ -49,32 +50,37 @@ KSErrorCode open(KSPathName path, KSFileMode mode, KSMDFile* mdFile) {
 }
 
 KSErrorCode close(KSMDFile mdFile) {
-    const Owned<Handle> handle(&handleOf(mdFile));
-    return handle->file.close() ? 0 : kFailed;
+    const Owned<Handle> handle(handleOf(mdFile));
+    return handle && handle->file.close() ? 0 : kFailed;
 }
 
 KSErrorCode flush(KSMDFile mdFile) {
-    handleOf(mdFile).file.sync();
+    if (Handle* handle = handleOf(mdFile)) handle->file.sync();
     return 0;
 }
 
 KSErrorCode setPos(KSMDFile mdFile, int32_t position) {
-    if (position < 0) return kFailed;
-    handleOf(mdFile).position = position;
+    Handle* handle = handleOf(mdFile);
+    if (!handle || position < 0) return kFailed;
+    handle->position = position;
     return 0;
 }
 
 KSErrorCode getPos(KSMDFile mdFile, int32_t* position) {
-    *position = handleOf(mdFile).position;
+    const Handle* handle = handleOf(mdFile);
+    if (!handle) return kFailed;
+    *position = handle->position;
     return 0;
 }
 
 KSErrorCode setEOF(KSMDFile mdFile, int32_t length) {
-    return setPos(mdFile, length) == 0 && handleOf(mdFile).file.setLength(length) ? 0 : kFailed;
+    return setPos(mdFile, length) == 0 && handleOf(mdFile)->file.setLength(length) ? 0 : kFailed;
 }
 
 KSErrorCode getEOF(KSMDFile mdFile, int32_t* length) {
-    const std::optional<int64_t> end = handleOf(mdFile).file.length();
+    const Handle* handle = handleOf(mdFile);
+    if (!handle) return kFailed;
+    const std::optional<int64_t> end = handle->file.length();
     if (!end || *end > INT32_MAX) return kFailed;
     *length = static_cast<int32_t>(*end);
     return 0;
@@ -85,22 +91,25 @@ size_t reachableBytes(const Handle& handle, int32_t itemSize, int32_t count) {
     return static_cast<size_t>(std::clamp<int64_t>(int64_t{itemSize} * count, 0, INT32_MAX - handle.position));
 }
 
-int32_t advance(Handle& handle, std::optional<size_t> transferred, KSErrorCode* error) {
+int32_t advance(Handle* handle, std::optional<size_t> transferred, KSErrorCode* error) {
     *error = transferred ? 0 : codeOf(FileError::TransferFailed);
     const auto count = static_cast<int32_t>(transferred.value_or(0));
-    handle.position += count;
+    if (handle) handle->position += count;
     return count;
 }
 
 int32_t read(void* buffer, int32_t itemSize, int32_t count, KSMDFile mdFile, KSErrorCode* error) {
-    Handle& handle = handleOf(mdFile);
-    return advance(handle, handle.file.read(handle.position, buffer, reachableBytes(handle, itemSize, count)), error);
+    Handle* handle = handleOf(mdFile);
+    if (!handle) return advance(nullptr, std::nullopt, error);
+    return advance(handle, handle->file.read(handle->position, buffer, reachableBytes(*handle, itemSize, count)),
+                   error);
 }
 
 int32_t write(const void* buffer, int32_t itemSize, int32_t count, KSMDFile mdFile, KSErrorCode* error) {
-    Handle& handle = handleOf(mdFile);
-    const size_t size = reachableBytes(handle, itemSize, count);
-    return advance(handle, handle.file.write(handle.position, buffer, size) ? std::optional(size) : std::nullopt,
+    Handle* handle = handleOf(mdFile);
+    if (!handle) return advance(nullptr, std::nullopt, error);
+    const size_t size = reachableBytes(*handle, itemSize, count);
+    return advance(handle, handle->file.write(handle->position, buffer, size) ? std::optional(size) : std::nullopt,
                    error);
 }
 
@@ -109,9 +118,25 @@ KSErrorCode remove(KSPathName path) {
     return platform::removeFile(pathText(path)) ? 0 : systemError();
 }
 
-// An open file can be renamed here, so its handle and position carry on.
-KSErrorCode rename(KSMDFile*, KSPathName oldPath, KSPathName newPath) {
-    return oldPath && newPath && platform::renameFile(pathText(oldPath), pathText(newPath)) ? 0 : kRenameFailed;
+// The file whose name it has afterwards, open to be read, where it was read before. The file layer remembers the
+// position and seeks only when it changes, so a handle that began again at 0 would read the wrong bytes.
+KSErrorCode reopen(KSPathName path, int32_t position, KSMDFile* mdFile) {
+    const KSErrorCode error = open(path, KSFileModeRead, mdFile);
+    if (error == 0) handleOf(*mdFile)->position = position;
+    return error;
+}
+
+// The file is closed before it is moved and opened again, which also makes it read-only. Whatever fails, the handle
+// that was passed is gone.
+KSErrorCode rename(KSMDFile* mdFile, KSPathName oldPath, KSPathName newPath) {
+    const Handle* handle = handleOf(*mdFile);
+    const int32_t position = handle ? handle->position : 0;
+    if (close(std::exchange(*mdFile, nullptr)) != 0 || !newPath) return kFailed;
+    if (!oldPath || !platform::renameFile(pathText(oldPath), pathText(newPath))) {
+        if (oldPath) reopen(oldPath, position, mdFile);
+        return kRenameFailed;
+    }
+    return reopen(newPath, position, mdFile);
 }
 
 KSBool isSameFile(KSMDFile, KSPathName path, KSPathName otherPath) {

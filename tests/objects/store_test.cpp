@@ -115,6 +115,24 @@ TEST_F(Storage, MemoryPressureTakesOnlyUnchangedObjects) {
     EXPECT_EQ(copyString(changed).size(), 50000U);
 }
 
+// An allocation that failed asks for nothing in particular: the document used longest ago gives back a little, and
+// everything else stays.
+TEST_F(Storage, AFailedAllocationTakesALittleFromOneDocument) {
+    OvoDoc older = open(pagesFile(200)), newer = open(pagesFile(200));
+    for (const OvoDoc doc : {older, newer}) {
+        for (int number = 1; number <= 200; ++number) describe(object(doc, number));
+    }
+    const int64_t olderCost = older->store().cost(), newerCost = newer->store().cost();
+    EXPECT_TRUE(MemInvokeClientCallbacks(kMemReleaseSome));
+    EXPECT_LT(older->store().cost(), olderCost);
+    EXPECT_GT(older->store().cost(), olderCost * 3 / 4);
+    EXPECT_EQ(newer->store().cost(), newerCost);
+
+    // With nothing left to give, the allocation is still tried again.
+    while (MemInvokeClientCallbacks(kMemReleaseAll)) continue;
+    EXPECT_TRUE(MemInvokeClientCallbacks(kMemReleaseSome));
+}
+
 TEST_F(Storage, ReadsWithinATightHeap) {
     OvoSetMaxDocStorage(INT32_MAX);
     OvoDoc doc = open(pagesFile(1000));

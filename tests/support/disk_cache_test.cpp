@@ -91,6 +91,31 @@ TEST_F(DiskCache, LosesNoEntryWhenMemoryRunsShort) {
     }
 }
 
+// An index may name a key twice. The later entry, the more recently used, is the one found, touched and replaced.
+TEST_F(DiskCache, AKeyNamedTwiceIsItsLaterEntry) {
+    folder.write("old", "o");
+    folder.write("new", "n");
+    folder.write("index", "# KestrinCache-0.1 \r\n# <61> (old) (old) () (1)\r\n# <61> (new) (new) () (1)\r\n");
+    const auto attributesOf = [](const char* key) {
+        const PCacheEntry entry = PCacheGetEntry(key, 1);
+        char attributes[16] = "";
+        if (entry) PCacheEntryGetAttrs(entry, attributes, sizeof attributes);
+        PCacheEntryDestroy(entry);
+        return std::string(attributes);
+    };
+    EXPECT_EQ(attributesOf("a"), "new");
+    const PCacheEntry entry = PCacheGetEntry("a", 1);
+    char buffer[] = "xxxxxxxx";
+    EXPECT_EQ(PCacheEntryGetAttrs(entry, buffer, sizeof buffer), 3);
+    EXPECT_EQ(std::string(buffer, sizeof buffer), std::string("new\0xxxx\0", 9));
+    PCacheEntryDestroy(entry);
+    ASSERT_TRUE(add("a", "replacement"));
+    EXPECT_EQ(attributesOf("a"), "1 (2) 3");
+    const std::vector<std::string> names = folder.names();
+    EXPECT_THAT(names, testing::Contains("old"));
+    EXPECT_THAT(names, testing::Not(testing::Contains("new")));
+}
+
 TEST_F(DiskCache, ACopyThatFailsLeavesNothing) {
     const OwnedStream failing(KSProcStmRdOpen([](auto*, auto, void*) -> int32_t { KSRaise(1); }, nullptr));
     EXPECT_FALSE(PCacheAddStream("a", 1, "", failing.get(), false));

@@ -74,6 +74,31 @@ TEST_F(Files, WriteReadRenameAndRemove) {
     EXPECT_EQ(scratch.read("taken"), "keep");
 }
 
+// A rename closes the file, and opens it again to be read from where it was.
+TEST_F(Files, ARenamedFileIsOpenOnlyToBeRead) {
+    KSFile file = open("D:\\a", kCreate);
+    EXPECT_EQ(KSFileWrite(file, "hello", 5), 5);
+    KSFileSetPos(file, 1);
+    EXPECT_EQ(KSFileRename(file, asPathName("D:\\b")), 0u);
+    EXPECT_RAISES(FileError::TransferFailed, KSFileWrite(file, "x", 1));
+    EXPECT_EQ(readRest(file), "ello");
+
+    // Without a new name the file is closed all the same, and the handle is 0.
+    EXPECT_EQ(KSFileRename(file, nullptr), codeOf(FileError::General));
+    char byte = 0;
+    EXPECT_RAISES(FileError::TransferFailed, KSFileRead(file, &byte, 1));
+    EXPECT_EQ(KSFileClose(file), codeOf(FileError::General));
+    EXPECT_EQ(scratch.read("b"), "hello");
+
+    const KSFileSys fileSys = KSGetDefaultFileSys();
+    KSMDFile handle = nullptr;
+    ASSERT_EQ(fileSys->open(asPathName("D:\\b"), KSFileModeWrite, &handle), 0u);
+    EXPECT_EQ(fileSys->rename(&handle, asPathName("D:\\b"), nullptr), codeOf(FileError::General));
+    EXPECT_EQ(handle, nullptr);
+    EXPECT_EQ(fileSys->rename(&handle, asPathName("D:\\b"), asPathName("D:\\c")), codeOf(FileError::General));
+    EXPECT_THAT(scratch.names(), ElementsAre("b"));
+}
+
 TEST_F(Files, AFailedOpenSaysWhy) {
     const struct {
         const char* path;

@@ -118,6 +118,8 @@ TEST_F(TransitionTest, APageIsChangedOnlyToSomethingNew) {
     PDPageSetDuration(page, 5 * kFixedOne);
     PDPageSetHidden(page, true);
     EXPECT_FALSE(isDirty());
+    PDPageSetHidden(page, 2);
+    EXPECT_TRUE(isDirty() && PDPageGetHidden(page));
     EXPECT_TRUE(PDPageHasTransition(page));
     EXPECT_TRUE(isNull(PDPageGetTransition(page)));
 

@@ -170,21 +170,48 @@ TEST_F(AnnotationTest, HighlightsAreStoredWithoutNotice) {
     EXPECT_THAT(heard(), IsEmpty());
 }
 
+// Without the right to edit, a change is refused only after its arguments have been checked, and a call that
+// would change nothing is no change.
 TEST_F(AnnotationTest, EveryEditButOpeningNeedsThePermission) {
     load(rewrittenByQpdf(file(), "--encrypt '' boss 40 --modify=n --"));
     const FixedRect rect{};
+    const PDColorValue gray{kPDDeviceGray, {}}, noteYellow = colorOf(note), linkBlue = colorOf(link);
+    EXPECT_RAISES(GeneralError::BadArgument, PDAnnotSetRect(note, nullptr));
+    EXPECT_RAISES(GeneralError::BadArgument, PDAnnotSetColor(note, nullptr));
+    EXPECT_RAISES(DocError::BadAnnotationColor, PDAnnotSetColor(note, &gray));
+    EXPECT_RAISES(DocError::BadAnnotation, PDAnnotSetRect(directInteger(1), &rect));
+    EXPECT_RAISES(ObjectError::WrongKindOfObject, PDAnnotSetHighlightType(broken, "O"_atom));
+    EXPECT_RAISES(GeneralError::BadArgument, PDAnnotSetTextHilites(note, nullptr, 1));
+    PDAnnotSetColor(note, &noteYellow);
+    PDAnnotSetColor(link, &linkBlue);
+    PDAnnotSetTextSelect(note, nullptr);
+    EXPECT_THAT(heard(), IsEmpty());
+
     EXPECT_RAISES(DocError::NotPermitted, PDAnnotSetRect(note, &rect));
     EXPECT_RAISES(DocError::NotPermitted, PDAnnotSetColor(note, &kRed));
+    EXPECT_RAISES(DocError::NotPermitted, PDAnnotSetColor(link, &noteYellow));
     EXPECT_RAISES(DocError::NotPermitted, PDAnnotSetHighlightType(note, "O"_atom));
     EXPECT_RAISES(DocError::NotPermitted, PDAnnotSetTextHilites(note, nullptr, 0));
-    EXPECT_RAISES(DocError::NotPermitted, PDAnnotSetTextSelect(note, nullptr));
-    EXPECT_RAISES(DocError::NotPermitted, PDPageSetTransition(page, PDTransNull()));
-    EXPECT_RAISES(DocError::NotPermitted, PDPageSetDuration(page, kFixedOne));
-    EXPECT_RAISES(DocError::NotPermitted, PDPageSetHidden(page, true));
-    EXPECT_RAISES(DocError::NotPermitted, PDFileSpecNewFromDIPath(doc, nullptr, "a.pdf"));
     EXPECT_RAISES(DocError::NotPermitted, PDFileSpecNewFromKSPath(doc, nullptr, nullptr, nullptr));
+    EXPECT_THAT(heard(), IsEmpty());
     PDTextAnnotSetOpen(note, true);
     EXPECT_THAT(heard(), ElementsAre("will Open", "did Open"));
+}
+
+// What a presentation reads, and a file named by a path that needs no converting, are not guarded.
+TEST_F(AnnotationTest, TransitionsAndPathStringsNeedNoPermission) {
+    load(rewrittenByQpdf(file(), "--encrypt '' boss 40 --modify=n --"));
+    const PDTrans wipe = PDTransNew(doc, intern("Wipe"), 0, 0, "Unknown"_atom, "Unknown"_atom);
+    PDPageSetTransition(page, wipe);
+    PDPageSetDuration(page, kFixedOne);
+    PDPageSetHidden(page, true);
+    EXPECT_TRUE(PDTransEqual(PDPageGetTransition(page), wipe));
+    EXPECT_EQ(PDPageGetDuration(page), kFixedOne);
+    EXPECT_TRUE(PDPageGetHidden(page));
+
+    char path[8] = "";
+    EXPECT_EQ(PDFileSpecGetDIPath(PDFileSpecNewFromDIPath(doc, nullptr, "a.pdf"), path, sizeof path), 5);
+    EXPECT_STREQ(path, "a.pdf");
 }
 
 }  // namespace
