@@ -60,6 +60,17 @@ TEST(Text, ShowsWhatASymbolicFontPutsAtTheCodesOfLineEndsAndSpaces) {
     EXPECT_EQ(read.out, "Afl A\u00a7 A\u00a9\nAfl A\u00a7 A\u00a9\n\f");
 }
 
+TEST(Text, ReadsAType3FontThatHasNoName) {
+    PdfBuilder pdf = PdfBuilder::onePage("BT /T 40 Tf 10 20 Td (abab) Tj ET", "/Font << /T 5 0 R >>");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 10 10] /FontMatrix [0.1 0 0 0.1 0 0] /FirstChar 97"
+        " /LastChar 98 /Widths [12 12] /Encoding << /Differences [97 /a /b] >> /CharProcs << /a 6 0 R /b 6 0 R >> >>");
+    pdf.addStream("", "12 0 0 0 10 10 d1 0 0 10 10 re f");
+    const Outcome read = runVern("text", pdf.finish());
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, "abab\n\f");
+}
+
 std::string styledPage() {
     return PdfBuilder::onePage(
                R"(BT /F 10 Tf 99 700 Td (Caf\351 {open}\33 ) Tj /B 20 Tf 1 0 0 rg (late) Tj
