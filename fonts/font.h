@@ -56,6 +56,16 @@ struct FontWidths {
     bool operator==(const FontWidths&) const = default;
 };
 
+// The glyph name of each code, null where the program puts none.
+struct BuiltInEncoding {
+    BuiltInEncoding() = default;
+    BuiltInEncoding(const BuiltInEncoding&) = delete;
+    BuiltInEncoding& operator=(const BuiltInEncoding&) = delete;
+
+    std::array<const char*, 256> glyphNames{};
+    String storage;  // the names that are not StandardEncoding's, each ended by a zero
+};
+
 // What the content layer keeps for a Type 3 font: it derives from this. An entry may be freed inside any allocation
 // unless its use count is above 0.
 struct PDFontCacheEntry {
@@ -134,6 +144,8 @@ struct PDFontRec {
     vern::String alias;
     void* clientData = nullptr;
     vern::Owned<vern::fonts::PDFontCacheEntry> cacheEntry;
+    // Read from an embedded Type 1 program for a font that names no encoding: which codes hold glyphs.
+    vern::Owned<vern::fonts::BuiltInEncoding> programEncoding;
 
 private:
     void loadWidths();

@@ -1,7 +1,9 @@
 #include "fonts/font_table.h"
 
 #include <algorithm>
+#include <charconv>
 
+#include "fonts/built_in_encoding.h"
 #include "fonts/reading.h"
 #include "fonts/server/binding.h"
 #include "resources/base14.h"
@@ -23,6 +25,18 @@ KSAtom requiredName(OvoObj dictionary, KSAtom key) {
     return OvoNameValue(name);
 }
 
+// Files may leave a Type 3 font's /Name out, and nothing looks it up by that name: one made from the font's object
+// number, or from its place in the table for a direct dictionary, serves as well.
+String type3NameOf(OvoObj dictionary, size_t index) {
+    if (const OvoObj stated = OvoDictGet(dictionary, "Name"_atom); isName(stated))
+        return String(atomText(OvoNameValue(stated)));
+    const bool isIndirect = OvoObjIsIndirect(dictionary);
+    const uint32_t number = isIndirect ? uint32_t(OvoObjGetID(dictionary)) : uint32_t(index);
+    char digits[16];
+    String name(isIndirect ? "Type3Obj" : "Type3Font");
+    return name.append(digits, std::to_chars(digits, std::end(digits), number).ptr);
+}
+
 CharSet charSetOf(const PDFontRec& font) {
     const OvoObj descriptor = font.descriptor();
     if (isNull(descriptor)) {
@@ -36,17 +50,31 @@ CharSet charSetOf(const PDFontRec& font) {
     return CharSet::Symbolic;
 }
 
+// Without an encoding of its own, a font shows its program's codes. Only an embedded Type 1 program can be asked
+// which of them it fills; a symbolic one may well put glyphs at the codes of line ends and spaces.
+void readBuiltInEncoding(PDFontRec& font) {
+    if (font.encodingIndex != kPDNoEncoding) return;
+    const Error failure{caught([&] { font.programEncoding = PDFontReadBuiltInEncoding(font); })};
+    if (isTransient(failure)) raise(failure.code);
+}
+
+// A code is free for layout only where the font has no glyph.
 void markBlankCodes(PDFontRec& font) {
     const bool isLatin = font.charSet == CharSet::Latin;
     const bool isCustom = font.encodingIndex >= kPDFirstCustomEncoding;
     if (font.isType3() || (isCustom && !isLatin)) return;
 
-    const PDEncodingRec* custom = nullptr;
+    const char* const* glyphNames = nullptr;
     if (isCustom) {
-        const Error failure{caught([&] { custom = font.encoding(); })};
+        const Error failure{caught([&] {
+            if (const PDEncodingRec* custom = font.encoding()) glyphNames = custom->glyphNames;
+        })};
         if (isTransient(failure)) raise(failure.code);
+    } else {
+        readBuiltInEncoding(font);
+        if (font.programEncoding) glyphNames = font.programEncoding->glyphNames.data();
     }
-    const auto isFree = [&](uint8_t code) { return !custom || !custom->glyphNames[code]; };
+    const auto isFree = [&](uint8_t code) { return !glyphNames || !glyphNames[code]; };
     font.set(FontFlag::ReturnIsBlank, isFree('\r'));
     font.set(FontFlag::LineFeedIsBlank, isFree('\n'));
     font.set(FontFlag::SpaceIsBlank, isFree(' '));
@@ -162,9 +190,10 @@ PDFontRec& FontTable::findOrAdd(OvoObj dictionary) {
     require(isDict(dictionary), DocError::BadFont);
     const KSAtom subtype = requiredName(dictionary, "Subtype"_atom);
     require(std::count(std::begin(kSubtypes), std::end(kSubtypes), subtype) != 0, DocError::BadFont);
-    const KSAtom name = requiredName(dictionary, subtype == "Type3"_atom ? "Name"_atom : "BaseFont"_atom);
+    const String name = subtype == "Type3"_atom ? type3NameOf(dictionary, fonts_.size())
+                                                : String(atomText(requiredName(dictionary, "BaseFont"_atom)));
 
-    Owned<PDFontRec> font = newFont(atomText(name), subtype);
+    Owned<PDFontRec> font = newFont(name, subtype);
     font->dictionary = dictionary;
     classify(*font);
     PDFontRec& found = enter(std::move(font));

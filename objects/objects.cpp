@@ -160,7 +160,9 @@ int32_t OvoIntegerValue(OvoObj obj) {
 Fixed OvoFixedValue(OvoObj obj) {
     return entry([&] {
         const OvoObj value = scalarOf(obj);
-        return statedType(value) == OvoInteger ? Fixed(value.body << kFixedShift) : scalarValue(value, OvoFixed);
+        // An integer past the 16-bit range stands at the nearest end of it: wrapping would turn a coordinate of
+        // -100000 into a small positive one.
+        return statedType(value) == OvoInteger ? intToFixed(int32_t(value.body)) : scalarValue(value, OvoFixed);
     });
 }
 

@@ -92,19 +92,25 @@ struct CodeMaps::OwnEncoding {
 // Where the glyph names of a font come from.
 struct CodeMaps::Naming {
     explicit Naming(PDFontRec& font)
-        : encoding(font.encoding()),
+        : glyphNames(glyphNamesOf(font)),
           isExpert(isExpertFont(font.nameText())),
           isLatin(!isExpert && font.charSet == fonts::CharSet::Latin) {}
 
-    uint64_t key() const { return uint64_t(reinterpret_cast<uintptr_t>(encoding)) << 2 | isExpert << 1 | isLatin; }
+    uint64_t key() const { return uint64_t(reinterpret_cast<uintptr_t>(glyphNames)) << 2 | isExpert << 1 | isLatin; }
 
     const char* nameOf(size_t code) const {
-        if (encoding && encoding->glyphNames[code]) return encoding->glyphNames[code];
+        if (glyphNames && glyphNames[code]) return glyphNames[code];
         if (isExpert) return resources::kExpertGlyphs[code];
         return isLatin ? resources::kStandardGlyphs[code] : nullptr;
     }
 
-    const PDEncodingRec* encoding;
+    // A font without an encoding of its own names its glyphs as its program does, when that can be read.
+    static const char* const* glyphNamesOf(PDFontRec& font) {
+        if (const PDEncodingRec* encoding = font.encoding()) return encoding->glyphNames;
+        return font.programEncoding ? font.programEncoding->glyphNames.data() : nullptr;
+    }
+
+    const char* const* glyphNames;
     bool isExpert, isLatin;
 };
 
@@ -150,7 +156,14 @@ CodeMap CodeMaps::mapOf(const Naming& naming) const {
         }
         if (glyph.output.is(kPDCharUnclassified)) glyph.output.code = uint8_t(code);
     }
-    map[' '].isBlank = map['\r'].isBlank = true;
+    // These codes are layout only where the font has no glyph; a symbolic font often has one.
+    const auto isFree = [&](uint8_t code) {
+        const char* name = naming.nameOf(code);
+        return !name || std::string_view(name) == ".notdef";
+    };
+    map[' '].isBlank |= isFree(' ');
+    map['\r'].isBlank |= isFree('\r');
+    map['\n'].isLineFeed = isFree('\n');
     return map;
 }
 

@@ -16,7 +16,8 @@ struct Glyph {
 
     WordChar output{kPDCharUnclassified, 0};  // unless it is a ligature
     uint8_t ligatureNumber = 0;
-    bool isBlank = false;  // a space, or a carriage return
+    bool isBlank = false;     // a space, or a carriage return that the font leaves free
+    bool isLineFeed = false;  // one that the font leaves free: never the last thing seen of a run
     bool isPunctuation = false;
 };
 

@@ -155,7 +155,7 @@ VERN_API OvoObj OvoNewString(OvoDoc doc, KSBool indirect, const char* bytes, uin
 
 /* An integer, or a real number rounded. */
 VERN_API int32_t OvoIntegerValue(OvoObj obj);
-/* A real number, or an integer as one; an integer beyond 16 bits wraps. */
+/* A real number, or an integer as one; an integer beyond 16 bits stops at the nearest end of the range. */
 VERN_API Fixed OvoFixedValue(OvoObj obj);
 /* A boolean's value. */
 VERN_API KSBool OvoBooleanValue(OvoObj obj);

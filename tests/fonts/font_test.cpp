@@ -34,12 +34,21 @@ std::string type3(const std::string& entries) {
 TEST_F(FontTest, RefusesDictionariesWithoutAUsableSubtypeOrName) {
     for (const std::string& dictionary :
          {std::string("<< /BaseFont /A >>"), std::string("<< /Subtype /Type2 /BaseFont /A >>"),
-          std::string("<< /Subtype /Type1 >>"), std::string("<< /Subtype /Type3 /BaseFont /A >>"), std::string("[1]"),
-          type1(std::string(63, 'x'))}) {
+          std::string("<< /Subtype /Type1 >>"), std::string("[1]"), type1(std::string(63, 'x'))}) {
         const PDDoc doc = openWith({dictionary});
         EXPECT_RAISES(DocError::BadFont, fontAt(doc, 0)) << dictionary;
         EXPECT_EQ(fonts::fontTable(doc).size(), 0U);
     }
+}
+
+// Nothing asks a Type 3 font for its name, and many files leave it out.
+TEST_F(FontTest, NamesAType3FontWithoutANameByItsObject) {
+    const std::string unnamed = "<< /Subtype /Type3 /BaseFont /A /CharProcs << >> >>";
+    const PDDoc doc = openWith({unnamed, unnamed, type3("")});
+    EXPECT_EQ(nameOf(fontAt(doc, 0)), "Type3Obj5");
+    EXPECT_EQ(nameOf(fontAt(doc, 1)), "Type3Obj6");
+    EXPECT_EQ(nameOf(fontAt(doc, 2)), "T");
+    EXPECT_EQ(PDFontGetSubtype(fontAt(doc, 0)), "Type3"_atom);
 }
 
 TEST_F(FontTest, SharesARecordOnlyWhenTheWidthsAgreeAndNeverForType3) {
@@ -76,6 +85,33 @@ TEST_F(FontTest, ClassifiesFonts) {
         EXPECT_EQ(PDFontGetEncodingIndex(font), expected.encodingIndex);
         EXPECT_EQ(font->flags, expected.blankFlags);
     }
+}
+
+// Codes are left to layout only where an embedded program's own encoding puts no glyph.
+TEST_F(FontTest, ReadsTheBlankCodesOfAProgramsOwnEncoding) {
+    const struct {
+        std::string clearText;
+        int blankFlags;
+    } cases[] = {
+        {"/Encoding 256 array 0 1 255 {1 index exch /.notdef put} for dup 13 /fl put dup 10 /Omega put\n"
+         "dup 32/suppress put readonly def",
+         0},
+        {"/Encoding 256 array\rdup 13 /.notdef put dup 65 /A put readonly def dup 10 /B put", 0x07},
+        {"/FontName /X def /Encoding StandardEncoding def", 0x03},
+        {"/Encoding MyEncoding def", 0x07},
+        {"", 0x07},
+    };
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.clearText);
+        const std::string program = "%!FontType1-1.0: X\n" + expected.clearText + "\ncurrentfile eexec\n";
+        const PDFont font = load(
+            type1("A", descriptor("/Flags 4 /FontFile 5 0 R")),
+            {PdfBuilder::stream("/Length1 " + std::to_string(program.size()) + " /Length2 0 /Length3 0", program)});
+        EXPECT_EQ(font->flags, expected.blankFlags);
+    }
+    const PDFont flate = load(type1("A", descriptor("/Flags 4 /FontFile 5 0 R")),
+                              {PdfBuilder::stream("/Filter /FlateDecode /Length1 9", "x")});
+    EXPECT_EQ(flate->flags, 0x07) << "as if the program had no encoding of its own";
 }
 
 TEST_F(FontTest, Names) {

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "tests/common/pdf_builder.h"
+#include "tests/common/type1_fonts.h"
 #include "tests/host/run_vern.h"
 
 namespace vern::test {
@@ -13,6 +16,59 @@ TEST(Text, WritesALineForALineInSafeUtf8) {
     const Outcome run = runVern("text", PdfBuilder::onePage(content, fonts).finish());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "fine,“hy-\nphen”  x\nend.\non a slope\ntoo\n\f");
+}
+
+// A symbolic font's own encoding may put glyphs at the codes of a carriage return, a line feed and a space, as
+// TeX's fonts do: at the end of a string they are glyphs like any other, drawn and read.
+TEST(Text, ShowsWhatASymbolicFontPutsAtTheCodesOfLineEndsAndSpaces) {
+    const std::string square = "0 1000 hsbw 0 0 rmoveto 500 hlineto 500 vlineto -500 hlineto closepath endchar";
+    const std::string program = FontSource{
+        .fontEntries =
+            "/Encoding 256 array\n0 1 255 {1 index exch /.notdef put} for\n"
+            "dup 10 /section put\ndup 13 /fl put\ndup 32 /copyright put\ndup 65 /A put\n"
+            "readonly def",
+        .glyphs = {
+            {".notdef", "0 1000 hsbw endchar"},
+            {"A", square},
+            {"fl", square},
+            {"section", square},
+            {"copyright", square}}}.assemble();
+    const size_t clear = program.find("eexec") + sizeof "eexec", trailer = program.find("0000000000");
+    PdfBuilder pdf = PdfBuilder::onePage(
+        "BT /F 20 Tf 10 40 Td (A\\r) Tj 60 0 Td (A\\n) Tj 60 0 Td (A ) Tj "
+        "-120 -30 Td [(A\\r)] TJ 60 0 Td [(A\\n)] TJ 60 0 Td [(A )] TJ ET",
+        "/Font << /F 5 0 R >>", "/MediaBox [0 0 200 72]");
+    std::string widths;
+    for (int code = 0; code < 256; ++code) widths += "1000 ";
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+Signs /FirstChar 0 /LastChar 255 /Widths [" + widths +
+            "] /FontDescriptor << /FontName /ABCDEF+Signs /Flags 4 /FontBBox [0 0 500 500] /StemV 80"
+            " /CapHeight 500 /Ascent 500 /Descent 0 /ItalicAngle 0 /FontFile 6 0 R >> >>");
+    pdf.add(PdfBuilder::stream(
+        "/Length1 " + std::to_string(clear) + " /Length2 " + std::to_string(trailer - clear) + " /Length3 0",
+        program.substr(0, trailer)));
+    const std::string file = pdf.finish();
+
+    const Outcome drawn = runVern("render --dpi 72 -o -", file);
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    const std::string header = "P6\n200 72\n255\n";
+    ASSERT_EQ(drawn.out.substr(0, header.size()), header);
+    const long inked = std::count(drawn.out.begin() + long(header.size()), drawn.out.end(), '\0');
+    EXPECT_EQ(inked, 12 * 10 * 10 * 3) << "two squares of 10 by 10 pixels in each of the six strings";
+
+    const Outcome read = runVern("text", file);
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, "Afl A\u00a7 A\u00a9\nAfl A\u00a7 A\u00a9\n\f");
+}
+
+TEST(Text, ReadsAType3FontThatHasNoName) {
+    PdfBuilder pdf = PdfBuilder::onePage("BT /T 40 Tf 10 20 Td (abab) Tj ET", "/Font << /T 5 0 R >>");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 10 10] /FontMatrix [0.1 0 0 0.1 0 0] /FirstChar 97"
+        " /LastChar 98 /Widths [12 12] /Encoding << /Differences [97 /a /b] >> /CharProcs << /a 6 0 R /b 6 0 R >> >>");
+    pdf.addStream("", "12 0 0 0 10 10 d1 0 0 10 10 re f");
+    const Outcome read = runVern("text", pdf.finish());
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, "abab\n\f");
 }
 
 std::string styledPage() {

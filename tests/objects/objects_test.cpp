@@ -25,7 +25,8 @@ protected:
 TEST_F(Objects, ScalarsConvertAndCompare) {
     EXPECT_EQ(OvoIntegerValue(OvoNewFixed(doc, true, 0x28000)), 3);
     EXPECT_EQ(OvoIntegerValue(directFixed(-0x28000)), -2);
-    EXPECT_EQ(OvoFixedValue(directInteger(65537)), 0x10000);
+    EXPECT_EQ(OvoFixedValue(directInteger(-32768)), kFixedMin);
+    EXPECT_EQ(OvoFixedValue(directInteger(32767)), 0x7FFF0000);
     EXPECT_RAISES(ObjectError::ExpectedNumber, OvoFixedValue(OvoNewName(doc, true, "A"_atom)));
     EXPECT_RAISES(ObjectError::ExpectedBoolean, OvoBooleanValue(kNull));
     EXPECT_RAISES(ObjectError::WrongKindOfObject, OvoObjGetID(directInteger(1)));
@@ -75,6 +76,20 @@ TEST_F(Objects, DictionariesKeepTheirOrder) {
     EXPECT_EQ(read.top, rect.top);
     EXPECT_STREQ(OvoDictGetInfoEntry(dict, "Title", nullptr), "t");
     EXPECT_EQ(OvoDictGetInfoEntry(dict, "C", nullptr), nullptr);
+}
+
+TEST_F(Objects, IntegersPastTheFixedRangeStopAtItsEnds) {
+    // A page box several times the size of the range must not wrap round into a small, wrong one.
+    const OvoObj box = parse("[-100000 0 612 792 65537]");
+    FixedRect read;
+    OvoDictGetRect(parse("<< /MediaBox [-100000 0 612 792] >>"), "MediaBox"_atom, &read);
+    EXPECT_EQ(read.left, kFixedMin);
+    EXPECT_EQ(read.right, 612 * kFixedOne);
+    Fixed numbers[5];
+    OvoArrayToFixedVec(box, numbers, 5);
+    EXPECT_EQ(numbers[0], kFixedMin);
+    EXPECT_EQ(numbers[2], 612 * kFixedOne);
+    EXPECT_EQ(numbers[4], kFixedMax);
 }
 
 TEST_F(Objects, ARefusedChangeChangesNothing) {

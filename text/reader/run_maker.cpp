@@ -87,7 +87,7 @@ void RunMaker::append(const Run& shape, Bytes codes, Line& line) const {
     const Fixed perCode = fixedMul(em, advances_.perCode), perSpace = fixedMul(em, advances_.perSpace);
     Fixed position = run.isVertical() ? run.quad.tl.v : run.quad.tl.h, ems = 0;
     for (const uint8_t code : codes) {
-        if (!codeMap_[code].isBlank && code != '\n') run.lastVisible = line.chars.size();
+        if (!codeMap_[code].isBlank && !codeMap_[code].isLineFeed) run.lastVisible = line.chars.size();
         const Fixed advance = lengthOf({fixedMul(run.em.h, widths_[code]), fixedMul(run.em.v, widths_[code])});
         ems = saturatingAdd(ems, advances_.of(code));
         const RunChar& character = line.chars.emplace_back(RunChar{position, advance, ems, code, false, false});

@@ -1,0 +1,112 @@
+#include "fonts/built_in_encoding.h"
+
+#include <algorithm>
+
+#include "fonts/program.h"
+#include "fonts/reading.h"
+#include "resources/glyph_lists.h"
+#include "support/bytes.h"
+#include "support/streams/stream.h"
+
+namespace vern::fonts {
+namespace {
+
+using namespace objects;
+
+// The encoding comes early in the clear text; what lies beyond this is not read.
+constexpr int32_t kMostClearText = 64 * 1024;
+constexpr uint8_t kSegmentMarker = 0x80;  // a program kept in its segmented binary form
+constexpr size_t kSegmentHeaderSize = 6;
+
+constexpr bool isDelimiter(char c) { return c == '/' || c == '[' || c == ']' || c == '{' || c == '}'; }
+
+// The clear text split into PostScript words, a name keeping its slash.
+class Words {
+public:
+    explicit Words(std::string_view text) : text_(text) {}
+
+    std::string_view next() {
+        while (at_ < text_.size() && isSpace(text_[at_])) ++at_;
+        const size_t start = at_;
+        if (at_ < text_.size() && isDelimiter(text_[at_]) && text_[at_++] != '/') return text_.substr(start, 1);
+        while (at_ < text_.size() && !isSpace(text_[at_]) && !isDelimiter(text_[at_])) ++at_;
+        return text_.substr(start, at_ - start);
+    }
+    bool atEnd() const { return at_ >= text_.size(); }
+
+    // Just past the word, at the first place it stands alone.
+    bool skipPast(std::string_view word) {
+        while (!atEnd())
+            if (next() == word) return true;
+        return false;
+    }
+
+private:
+    std::string_view text_;
+    size_t at_ = 0;
+};
+
+std::optional<int> codeOf(std::string_view word) {
+    if (word.empty() || word.size() > 3 || !std::ranges::all_of(word, [](char c) { return isDigit(c); }))
+        return std::nullopt;
+    int code = 0;
+    for (const char c : word) code = code * 10 + (c - '0');
+    return code < 256 ? std::optional(code) : std::nullopt;
+}
+
+// Each "dup CODE /NAME put" up to the definition; the names are kept and the pointers to them set at the end.
+Owned<BuiltInEncoding> readPuts(Words& words) {
+    auto encoding = make<BuiltInEncoding>();
+    std::array<size_t, 256> offsets;
+    offsets.fill(String::npos);
+    std::string_view before[3];
+    for (std::string_view word = words.next(); !word.empty() && word != "def"; word = words.next()) {
+        const auto code = codeOf(before[1]);
+        if (word == "put" && before[0] == "dup" && code && before[2].size() > 1 && before[2][0] == '/') {
+            offsets[size_t(*code)] = encoding->storage.size();
+            encoding->storage.append(before[2].substr(1)).push_back('\0');
+        }
+        before[0] = before[1], before[1] = before[2], before[2] = word;
+    }
+    for (size_t code = 0; code < offsets.size(); ++code) {
+        if (offsets[code] == String::npos) continue;
+        const char* name = encoding->storage.data() + offsets[code];
+        if (std::string_view(name) != ".notdef") encoding->glyphNames[code] = name;
+    }
+    return encoding;
+}
+
+}  // namespace
+
+Owned<BuiltInEncoding> builtInEncodingOf(std::string_view clearText) {
+    Words words(clearText);
+    if (!words.skipPast("/Encoding")) return nullptr;
+    const std::string_view value = words.next();
+    if (value == "StandardEncoding") {
+        auto encoding = make<BuiltInEncoding>();
+        std::ranges::copy(resources::kStandardGlyphs, encoding->glyphNames.begin());
+        return encoding;
+    }
+    // An array is made and filled: "256 array ... dup 65 /A put ... readonly def".
+    const bool isCount = !value.empty() && std::ranges::all_of(value, [](char c) { return isDigit(c); });
+    return isCount ? readPuts(words) : nullptr;
+}
+
+Owned<BuiltInEncoding> PDFontReadBuiltInEncoding(const PDFontRec& font) {
+    if (font.subtype != "Type1"_atom && font.subtype != "MMType1"_atom) return nullptr;
+    const OvoObj descriptor = font.descriptor();
+    const OvoObj program = isDict(descriptor) ? OvoDictGet(descriptor, "FontFile"_atom) : kNull;
+    if (!isStream(program)) return nullptr;
+
+    const OvoObj stated = OvoDictGet(program, "Length1"_atom);
+    const int32_t length = isNumber(stated) ? std::clamp(OvoIntegerValue(stated), 0, kMostClearText) : kMostClearText;
+    String text(size_t(length), '\0');
+    const OwnedStream stream(OvoStreamOpenStm(program, OvoOpenFiltered));
+    text.resize(size_t(std::max(KSStmRead(text.data(), 1, length, stream.get()), 0)));
+    std::string_view clearText = text;
+    if (clearText.size() > kSegmentHeaderSize && uint8_t(clearText[0]) == kSegmentMarker)
+        clearText.remove_prefix(kSegmentHeaderSize);
+    return builtInEncodingOf(clearText);
+}
+
+}  // namespace vern::fonts
