@@ -88,7 +88,7 @@ bool StemSet::fitGroup(std::span<const StemHint> group) {
         chain[length++] = find(*hint);
         if (length > 1 && chain[length - 1]->fixed) break;
     }
-    if (length > 1) fitChain({chain.data(), length}, font_->expansionFactor, ChainCentring::OnOuterStems);
+    if (length > 1) fitChain({chain.data(), length}, font_->expansionFactor, ChainSource::ListedGroup);
     return true;
 }
 
