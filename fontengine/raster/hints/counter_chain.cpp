@@ -2,38 +2,50 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <tuple>
 
 namespace vern::fontengine {
 namespace {
 
+constexpr int kNone = -1;
+
 struct Counter {
-    Wide gap;     // unfitted, in device pixels
-    Wide target;  // the same for all of a group
-    int group;    // the first counter of those that should come out equal
+    Wide gap;          // unfitted, in device pixels
+    Wide least, most;  // the smallest and largest gap of its group
+    Wide target;       // the same for all of a group
+    int group;         // the first counter of those that should come out equal
 
     Wide fraction() const { return target - floorTo(target); }
 };
 
-// Groups neighbours whose gaps lie within `tolerance`, the most alike first.
+// Joins neighbouring groups of counters that should come out equal, each time the two whose
+// targets are most alike, as long as the gaps of the joined group lie within `tolerance`. A join
+// changes the target that its neighbours are compared with, so the choice is made afresh each time.
 void equalise(std::span<Counter> counters, Wide tolerance) {
     const int count = static_cast<int>(counters.size());
-    const auto unlikeness = [&](int i) { return std::pair(absolute(counters[i].gap - counters[i - 1].gap), i); };
-    std::array<int, kMaxStemsPerAxis> joints;
-    for (int i = 1; i < count; ++i) joints[i - 1] = i;
-    const std::span order(joints.data(), counters.size() - 1);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return unlikeness(a) < unlikeness(b); });
+    const auto unlikeness = [&](int first) { return absolute(counters[first].target - counters[first - 1].target); };
+    // Groups only grow, and their spread with them, so a join that was refused stays refused.
+    std::bitset<kMaxStemsPerAxis> refused;
+    for (;;) {
+        int upper = kNone;  // the first counter of the later group of the two
+        for (int first = 1; first < count; ++first) {
+            if (counters[first].group != first || refused[first]) continue;
+            if (upper == kNone || unlikeness(first) < unlikeness(upper)) upper = first;
+        }
+        if (upper == kNone) return;
 
-    for (int joint : order) {
-        const int first = counters[joint - 1].group;
-        int limit = joint;
-        while (limit < count && counters[limit].group == joint) ++limit;
-        const std::span<Counter> merged = counters.subspan(first, limit - first);
-        const auto [least, most] = std::minmax_element(
-            merged.begin(), merged.end(), [](const Counter& a, const Counter& b) { return a.gap < b.gap; });
-        if (most->gap - least->gap > tolerance) continue;
-        const Wide target = (least->gap + most->gap) / 2;
-        for (Counter& counter : merged) counter = {counter.gap, target, first};
+        const int first = counters[upper - 1].group;
+        int limit = upper + 1;
+        while (limit < count && counters[limit].group == upper) ++limit;
+        const Wide least = std::min(counters[first].least, counters[upper].least);
+        const Wide most = std::max(counters[first].most, counters[upper].most);
+        if (most - least > tolerance) {
+            refused[upper] = true;
+            continue;
+        }
+        for (Counter& counter : counters.subspan(first, limit - first))
+            counter = {counter.gap, least, most, (least + most) / 2, first};
     }
 }
 
@@ -66,7 +78,6 @@ void apportion(std::span<Counter> counters, Axis axis, int64_t room, int64_t all
     std::array<Counter*, kMaxStemsPerAxis> pointers;
     int64_t roundedDown = count - room;
     for (int64_t i = 0; i < count; ++i) {
-        if (counters[i].target == kPixel - 1) counters[i].target = kPixel;
         pointers[i] = &counters[i];
         roundedDown += pixelAt(counters[i].target);
     }
@@ -82,17 +93,34 @@ void apportion(std::span<Counter> counters, Axis axis, int64_t room, int64_t all
         ranked[i]->target = floorTo(ranked[i]->target) + widen(growth + (i < roundedDown ? 0 : 1));
 }
 
+// A font that lists its counters means a gap that comes out a unit short of a pixel to be one,
+// and not to be rounded away.
+void wholeNearlyFullPixels(std::span<Counter> counters) {
+    for (Counter& counter : counters)
+        if (counter.target == kPixel - 1) counter.target = kPixel;
+}
+
+// The whole-pixel top edge that puts the middle of a listed group's outer stems where the middle of
+// their unfitted centres lies, or as near as the grid allows.
+Wide groupTopEdge(const Stem& top, const Stem& bottom, Wide total) {
+    // Four times the middle of the two centres, so that no halving loses a unit.
+    const Wide unfitted = top.deviceLow + top.deviceHigh + bottom.deviceLow + bottom.deviceHigh;
+    const Wide fromEdge = 2 * total + top.fitWidth() - bottom.fitWidth();
+    const auto error = [&](Wide edge) { return absolute(4 * edge - fromEdge - unfitted); };
+    const Wide below = floorTo(unfitted + fromEdge, 4 * kPixel) / 4, above = below + kPixel;
+    return error(above) < error(below) ? above : below;
+}
+
 // Where the top of a chain with a free top goes.
-Wide topEdge(const Stem& top, const Stem& bottom, Wide total, ChainCentring centring) {
+Wide topEdge(const Stem& top, const Stem& bottom, Wide total, ChainSource source) {
     if (bottom.fixed) return bottom.fitLow + total;
-    if (centring == ChainCentring::OnOuterEdges) return roundTo((bottom.deviceLow + top.deviceHigh + total) / 2);
-    const Wide middle = (top.deviceLow + top.deviceHigh + bottom.deviceLow + bottom.deviceHigh) / 4;
-    return roundTo(middle + total / 2 + (top.fitWidth() - bottom.fitWidth()) / 4);
+    if (source == ChainSource::ListedGroup) return groupTopEdge(top, bottom, total);
+    return roundTo((bottom.deviceLow + top.deviceHigh + total) / 2);
 }
 
 }  // namespace
 
-void fitChain(std::span<Stem* const> chain, Wide expansionFactor, ChainCentring centring) {
+void fitChain(std::span<Stem* const> chain, Wide expansionFactor, ChainSource source) {
     constexpr Wide kToleranceUnits = 12, kLargestTolerance = 0x999A;  // 0.6 pixel
     Stem &top = *chain.front(), &bottom = *chain.back();
 
@@ -101,11 +129,12 @@ void fitChain(std::span<Stem* const> chain, Wide expansionFactor, ChainCentring 
     Wide ink = top.fitWidth();
     for (size_t i = 0; i < counters.size(); ++i) {
         const Wide gap = chain[i]->deviceLow - chain[i + 1]->deviceHigh;
-        counters[i] = {gap, gap, static_cast<int>(i)};
+        counters[i] = {gap, gap, gap, gap, static_cast<int>(i)};
         ink += chain[i + 1]->fitWidth();
     }
     const Wide scale = over(top.deviceHigh - top.deviceLow, top.hint.width());
     equalise(counters, std::min(kToleranceUnits * scale, kLargestTolerance));
+    if (source == ChainSource::ListedGroup) wholeNearlyFullPixels(counters);
 
     const Wide span = (top.fixed ? top.fitHigh : top.deviceHigh) - (bottom.fixed ? bottom.fitLow : bottom.deviceLow);
     const Wide freeSpan = span * (!top.fixed + !bottom.fixed) / 2;
@@ -113,7 +142,7 @@ void fitChain(std::span<Stem* const> chain, Wide expansionFactor, ChainCentring 
 
     Wide total = ink;
     for (const Counter& counter : counters) total += counter.target;
-    if (!top.fixed) top.shift(topEdge(top, bottom, total, centring) - top.fitHigh);
+    if (!top.fixed) top.shift(topEdge(top, bottom, total, source) - top.fitHigh);
     top.fixed = true;
     for (size_t i = 0; i < counters.size(); ++i) {
         Stem& below = *chain[i + 1];

@@ -22,12 +22,13 @@ struct Stem {
     void shift(Wide distance) { fitLow += distance, fitHigh += distance; }
 };
 
-// How a chain with no fixed end is laid over its unfitted position.
-enum class ChainCentring { OnOuterEdges, OnOuterStems };
+// Where a chain comes from: the counters that the outline shows, or a group that the font lists.
+// A listed group is laid over its outer stems' centres, and a found chain over its outer edges.
+enum class ChainSource { FoundCounters, ListedGroup };
 
 // Places and fixes a chain of at least two stems, listed from the top; only its ends may be fixed
 // already. It may grow or shrink by `expansionFactor` of its span to keep equal counters equal.
-void fitChain(std::span<Stem* const> chain, Wide expansionFactor, ChainCentring centring);
+void fitChain(std::span<Stem* const> chain, Wide expansionFactor, ChainSource source);
 
 inline constexpr size_t kMaxStemsPerAxis = 128;
 

@@ -130,7 +130,7 @@ private:
 void fitChains(std::span<Stem> stems, Wide expansionFactor) {
     StemGraph graph(stems);
     for (auto chain = graph.nextChain(); !chain.empty(); chain = graph.nextChain())
-        fitChain(chain, expansionFactor, ChainCentring::OnOuterEdges);
+        fitChain(chain, expansionFactor, ChainSource::FoundCounters);
 }
 
 }  // namespace vern::fontengine

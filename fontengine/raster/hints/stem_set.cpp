@@ -88,7 +88,7 @@ bool StemSet::fitGroup(std::span<const StemHint> group) {
         chain[length++] = find(*hint);
         if (length > 1 && chain[length - 1]->fixed) break;
     }
-    if (length > 1) fitChain({chain.data(), length}, font_->expansionFactor, ChainCentring::OnOuterStems);
+    if (length > 1) fitChain({chain.data(), length}, font_->expansionFactor, ChainSource::ListedGroup);
     return true;
 }
 
@@ -133,9 +133,11 @@ void StemSet::constrain(Stem& stem) const {
 }
 
 // The pixels that a stem took may be more, or fewer, than it needs at the width at which it is drawn.
+// Filled or stroked, a stem that width touches at most one pixel more than its whole pixels, and
+// it is given room for all of them wherever it falls.
 void StemSet::trimToWidth(Stem& stem) const {
     const Wide drawn = font_->transform.toDevice(stem.hint.axis, 2 * stem.halfWidth);
-    const Wide needed = font_->stroked ? floorTo(drawn) + kPixel : std::max(roundTo(drawn), kPixel);
+    const Wide needed = floorTo(drawn) + kPixel;
     const Wide margin = (needed - stem.fitWidth()) / 2;
     stem.fitLow = floorTo(stem.fitLow - margin);
     stem.fitHigh = floorTo(stem.fitHigh + margin);
