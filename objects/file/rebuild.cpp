@@ -117,7 +117,10 @@ private:
 void OvoDocRebuild(OvoDocRec& doc) {
     doc.file.rebuilt = true;
     doc.file.headerOffset = 0;  // The scan finds true positions.
-    require(caught([&] { Rebuilder(doc).run(); }) == 0, ObjectError::RebuildFailed);
+    const Error error = {caught([&] { Rebuilder(doc).run(); })};
+    // Bytes that have not arrived, or memory that ran short, say nothing of the file: a later try may succeed.
+    if (isTransient(error)) raise(error.code);
+    require(error.code == 0, ObjectError::RebuildFailed);
 }
 
 }  // namespace vern::objects
