@@ -66,7 +66,9 @@ TEST_F(Streams, DecodingStopsAtALengthThatEndstreamConfirms) {
         {"/Filter /CCF /DecodeParms << /K -1 /Columns 300 /BlackIs1 true >>", fax.substr(0, fax.size() / 2)},
         {"/Filter /DCT", jpeg.substr(0, jpeg.size() * 2 / 3)},
     };
-    for (const auto& [entries, data] : cases) {
+    for (const auto& testCase : cases) {
+        const string& entries = testCase.first;
+        const string& data = testCase.second;
         for (const char* afterData : {"\n", "", " \r\n"}) {
             PdfBuilder pdf;
             pdf.add("<< " + entries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + afterData +
