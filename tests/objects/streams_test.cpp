@@ -42,10 +42,10 @@ struct Decoded {
     bool operator==(const Decoded&) const = default;
 };
 
-Decoded drained(const std::function<KSStm()>& open) {
+Decoded drained(const std::function<OwnedStream()>& open) {
     Decoded decoded;
     decoded.error = caught([&] {
-        const OwnedStream stm(open());
+        const OwnedStream stm = open();
         for (int byte = stm->get(); byte != KSStmRec::kEnd; byte = stm->get()) decoded.data += char(byte);
         decoded.failed = stm->failed();
     });
@@ -74,9 +74,13 @@ TEST_F(Streams, DecodingStopsAtALengthThatEndstreamConfirms) {
             pdf.add("<< " + entries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + afterData +
                     "endstream");
             OvoDoc doc = open(pdf.finish());
-            const Decoded alone =
-                drained([&] { return OvoStmBuildFilterChain(object(doc, 1), kNull, true, streamOver(data)); });
-            EXPECT_TRUE(drained([&] { return OvoStreamOpenStm(object(doc, 1), OvoOpenFiltered); }) == alone) << entries;
+            const Decoded alone = drained([&] {
+                KSStm source = streamOver(data);
+                return OwnedStream(OvoStmBuildFilterChain(object(doc, 1), kNull, true, source), source);
+            });
+            const Decoded inFile =
+                drained([&] { return OwnedStream(OvoStreamOpenStm(object(doc, 1), OvoOpenFiltered)); });
+            EXPECT_TRUE(inFile == alone) << entries;
             EXPECT_FALSE(alone.data.empty()) << entries;
         }
     }
