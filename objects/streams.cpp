@@ -38,12 +38,15 @@ OwnedStream openData(OvoObj stream, OvoStreamOpenMode mode) {
         key = data.spilled ? doc.keys.forSpilled(data.keyNumber, stream) : doc.keys.forObject(stream);
 
     // A decoder finds the end of its own data, which saves many a file whose Length is wrong.
-    int32_t limit = decode && !key ? -1 : length;
-    if (data.spilled && (limit < 0 || limit > data.length)) limit = data.length;
+    const bool decoderFindsEnd = decode && !key;
+    int32_t limit = length;
+    if (data.spilled && (decoderFindsEnd || limit < 0 || limit > data.length)) limit = data.length;
+    const bool confirmLength = decoderFindsEnd && !data.spilled;
     KSStm base = data.spilled ? doc.store().spill().reader() : doc.file.stm;
     require(base != nullptr, GeneralError::NotAvailable);
 
-    OwnedStream chain(OvoStmOpenSlice(limit, base, data.start));
+    OwnedStream chain(
+        OvoStmOpenSlice(limit, base, data.start, confirmLength ? SliceEnd::WhereConfirmed : SliceEnd::AtLength));
     if (key) chain.push(RC4StmRdOpen(chain.get(), -1, key.bytes()));
     if (decode) chain.push(OvoStmBuildFilterChain(stream, kNull, true, chain.get()));
     return chain;

@@ -78,6 +78,26 @@ std::optional<int32_t> findNewestSection(KSStm stm, int32_t length, int32_t head
     return tokens.nextGuarded().is("xref") ? std::optional(position) : std::nullopt;
 }
 
+// Forgets what an attempt to read the file found.
+void startOver(OvoDocRec& doc, const FileLayout& layout) {
+    doc.store().clear();
+    doc.root = doc.info = doc.encrypt = kNull;
+    doc.file = layout;
+}
+
+// Reads the sections and the trailer that the file points to. False if they are damaged and repair is allowed: a
+// trailer that cannot be used is damage like any other.
+bool readStructure(OvoDocRec& doc, int32_t newest, int32_t lazyPosition, bool allowRebuild) {
+    const Error error = {caught([&] {
+        readCrossReference(doc, newest, lazyPosition);
+        Trailer trailer(doc);
+        trailer.read();
+        trailer.storeIdentifier();
+    })};
+    if (error.code != 0 && (!allowRebuild || isTransient(error))) raise(error.code);
+    return error.code == 0;
+}
+
 void open(OvoDocRec& doc, KSStm stm, bool allowRebuild, int32_t xrefPosition, int32_t lazyPosition) {
     const Header header = readHeader(stm);
     const int32_t length = stm->length();
@@ -87,18 +107,14 @@ void open(OvoDocRec& doc, KSStm stm, bool allowRebuild, int32_t xrefPosition, in
     require(newest || allowRebuild, ObjectError::NeedsRebuild);
 
     ScopeExit destroy([&] { doc.destroy(); });
-    doc.store().clear();
-    doc.root = doc.info = doc.encrypt = kNull;
     doc.majorVersion = uint16_t(header.major);
     doc.minorVersion = uint16_t(header.minor);
-    doc.file = {stm, header.offset, std::clamp(uint32_t(length), FileLayout::kLeastNumberLimit, kMaxIndex)};
+    const FileLayout layout = {stm, header.offset,
+                               std::clamp(uint32_t(length), FileLayout::kLeastNumberLimit, kMaxIndex)};
+    startOver(doc, layout);
 
-    if (newest) {
-        readCrossReference(doc, *newest, lazyPosition);
-        Trailer trailer(doc);
-        trailer.read();
-        trailer.storeIdentifier();
-    } else {
+    if (!newest || !readStructure(doc, *newest, lazyPosition, allowRebuild)) {
+        startOver(doc, layout);
         OvoDocRebuild(doc);
     }
     destroy.dismiss();

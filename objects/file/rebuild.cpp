@@ -34,7 +34,17 @@ private:
             sawTrailer_ = true;
             return;
         }
-        if (token.is("stream")) require(findEndstream(stm_).has_value(), ObjectError::RebuildFailed);
+        if (token.is("stream")) return skipData();
+        skipLine();
+    }
+
+    // Many producers end a dictionary on the line of its keyword: "<< /Length 8 >> stream", even ">>stream".
+    void skipLine() {
+        if (skipLineEndingInStream(stm_)) skipData();
+    }
+
+    void skipData() {
+        require(findEndstream(stm_).has_value(), ObjectError::RebuildFailed);
         OvoStmSkipLine(stm_);
     }
 
@@ -47,7 +57,7 @@ private:
         }
         // Looking ahead may have run into the next line, which must get its own turn. The lines of a string need none.
         if (tokens_.current().kind != OvoTokenKind::String) stm_->seek(afterNumber);
-        OvoStmSkipLine(stm_);
+        skipLine();
     }
 
     std::optional<int32_t> nextInteger() {
@@ -107,7 +117,10 @@ private:
 void OvoDocRebuild(OvoDocRec& doc) {
     doc.file.rebuilt = true;
     doc.file.headerOffset = 0;  // The scan finds true positions.
-    require(caught([&] { Rebuilder(doc).run(); }) == 0, ObjectError::RebuildFailed);
+    const Error error = {caught([&] { Rebuilder(doc).run(); })};
+    // Bytes that have not arrived, or memory that ran short, say nothing of the file: a later try may succeed.
+    if (isTransient(error)) raise(error.code);
+    require(error.code == 0, ObjectError::RebuildFailed);
 }
 
 }  // namespace vern::objects

@@ -26,6 +26,26 @@ const OvoToken& Tokens::nextGuarded(bool skipComments) {
     return token_;
 }
 
+bool skipLineEndingInStream(KSStm stm) {
+    constexpr std::string_view kWord = "stream";
+    size_t matched = 0;     // bytes of the keyword at the end of what was read, from the start of a word
+    bool wordStart = true;  // whether the next byte would begin a word
+    bool comment = false;
+    for (int byte = stm->peek(); byte != KSStmRec::kEnd && byte != '\r' && byte != '\n'; byte = stm->peek()) {
+        stm->consume(1);
+        comment = comment || byte == '%';
+        if (byte == ' ' || byte == '\t') {
+            wordStart = true;
+            continue;
+        }
+        const bool goesOn = matched < kWord.size() && byte == kWord[matched] && (matched != 0 || wordStart);
+        matched = goesOn && !comment ? matched + 1 : 0;
+        wordStart = !isRegular(uint8_t(byte));
+    }
+    OvoStmSkipLine(stm);
+    return matched == kWord.size();
+}
+
 std::optional<int32_t> findEndstream(KSStm stm) {
     constexpr std::string_view kWord = "endstream";
     const auto endsLine = [](int byte) { return byte == '\r' || byte == '\n'; };

@@ -32,6 +32,9 @@ private:
     OvoToken token_;
 };
 
+// Skips the rest of the line, as `OvoStmSkipLine` does, and answers whether the last word on it was "stream".
+bool skipLineEndingInStream(KSStm stm);
+
 // Finds the "endstream" that ends the data at which the stream stands. Answers its position, and leaves the stream
 // somewhere in the keywords that close the object.
 std::optional<int32_t> findEndstream(KSStm stm);

@@ -9,6 +9,7 @@
 
 #include "document/document.h"
 #include "document/page.h"
+#include "objects/errors.h"
 #include "platform/system/heap.h"
 #include "support/files/errors.h"
 #include "tests/common/limits.h"
@@ -164,6 +165,8 @@ protected:
                 failure.disarm();
                 EXPECT_TRUE(temp.names().empty()) << failure.name << ' ' << nth;
             }
+            // The file can be repaired, so a failure in the repair must be raised as itself, for a later try.
+            EXPECT_NE(code, codeOf(ObjectError::RebuildFailed)) << failure.name << ' ' << nth;
             if (code == 0) {
                 EXPECT_TRUE(results.pixels == expected.pixels) << failure.name << ' ' << nth;
                 EXPECT_EQ(results.words, expected.words) << failure.name << ' ' << nth;

@@ -236,6 +236,38 @@ TEST_F(Repair, MeasuresStreamsWhoseLengthDoesNotFit) {
     }
 }
 
+// Many producers put the keyword on the line where the dictionary ends. The data of these streams would otherwise be
+// read as objects: a definition of object 1, and a string that never ends.
+TEST_F(Repair, FindsTheKeywordOnTheDictionarysLine) {
+    const string data = "1 0 obj (false) endobj\n(never closed\n";
+    const string dataLength = std::to_string(data.size());
+    PdfBuilder pdf;
+    pdf.add("(true)");
+    for (const string& layout :
+         {"<< /Length " + dataLength + " >> stream", "<</Length " + dataLength + ">>stream",
+          "<< /A (a)\n/Length " + dataLength + " >>  stream \t", "<< /Length\n" + dataLength + " >> stream"}) {
+        pdf.add(layout + "\r\n" + data + "endstream");
+    }
+    pdf.add("<< /Length " + dataLength + " >> % no stream");
+    OvoDoc doc = open(damaged(pdf.finish()), true);
+    EXPECT_EQ(describe(object(doc, 1)), "(true)");
+    for (int number = 2; number <= 5; ++number) EXPECT_EQ(test::dataOf(object(doc, number)), data) << number;
+    EXPECT_EQ(describe(object(doc, 6)), "<</Length " + dataLength + ">>");
+}
+
+// Where repair is allowed, a trailer or a chain of sections that cannot be used is damage like any other.
+TEST_F(Repair, RepairsWhatTheSectionsAndTrailerCannotSay) {
+    const string good = threeObjects("/Root 1 0 R /Info 3 0 R");
+    for (const string& file : {replaced(good, "/Size", "/Siqe"), replaced(good, "/Size 4", "/Size (4)"),
+                               replaced(good, "/Root", "/Size 4 /Root"), threeObjects("/Root 1 0 R /Prev 9"),
+                               threeObjects("/Root 1 0 R /ID [(one)]"), replaced(good, "0 4\n", "0 -4\n")}) {
+        OvoDoc doc = open(file, true);
+        EXPECT_TRUE(OvoDocWasRebuilt(doc)) << file;
+        EXPECT_EQ(describe(OvoDictGet(OvoDocGetRoot(doc), "Next"_atom)), "(two)") << file;
+        EXPECT_EQ(identifierOf(doc), "none") << file;
+    }
+}
+
 TEST_F(Repair, KeepsATableLargerThanTheBudget) {
     PdfBuilder pdf;
     for (int number = 1; number <= 12000; ++number) pdf.add(std::to_string(number));

@@ -1,7 +1,10 @@
 // Stream objects: filter chains, new data and encryption.
+#include <functional>
+
 #include "objects/crypt/crypt.h"
 #include "objects/filters/filters.h"
 #include "support/streams/stream.h"
+#include "tests/common/filters.h"
 #include "tests/common/objects_fixture.h"
 
 namespace vern::objects {
@@ -30,6 +33,62 @@ TEST_F(Streams, FiltersStackInTheOrderNamed) {
     EXPECT_RAISES(ObjectError::ExpectedArray, decoded("/Filter [/AHx] /DecodeParms << >>", ""));
     EXPECT_RAISES(ObjectError::ExpectedNumber, dataOf(parse("<< /Length 1 0 R >>\nstream\n")));
     EXPECT_TRUE(OvoFilterTakesParams("CCF"_atom) && !OvoFilterTakesParams("RL"_atom));
+}
+
+struct Decoded {
+    string data;
+    bool failed = false;
+    KSErrorCode error = 0;
+    bool operator==(const Decoded&) const = default;
+};
+
+Decoded drained(const std::function<OwnedStream()>& open) {
+    Decoded decoded;
+    decoded.error = caught([&] {
+        const OwnedStream stm = open();
+        for (int byte = stm->get(); byte != KSStmRec::kEnd; byte = stm->get()) decoded.data += char(byte);
+        decoded.failed = stm->failed();
+    });
+    return decoded;
+}
+
+// Data that lacks its end mark, or is cut short, decodes as if nothing came after it, when "endstream" confirms the
+// Length. Before, the decoders read on through "endstream", the table and the trailer.
+TEST_F(Streams, DecodingStopsAtALengthThatEndstreamConfirms) {
+    const string jpeg = test::pipeThrough("cjpeg -quality 90", test::samplePicture(64, 64, 3));
+    const string fax = test::tiffStrip("g4", test::samplePage(300, 120));
+    const std::pair<string, string> cases[] = {
+        {"/Filter /AHx", "4142"},
+        {"/Filter /A85", "9jqo^"},
+        {"/Filter /RL", "\002ABC"},
+        {"/Filter /LZW", "\x80\x10\x48\x50\x20"},  // 256 65 66 258, and no 257
+        {"/Filter [/AHx /RL]", "02414243"},
+        {"/Filter /CCF /DecodeParms << /K -1 /Columns 300 /BlackIs1 true >>", fax.substr(0, fax.size() / 2)},
+        {"/Filter /DCT", jpeg.substr(0, jpeg.size() * 2 / 3)},
+    };
+    for (const auto& testCase : cases) {
+        const string& entries = testCase.first;
+        const string& data = testCase.second;
+        for (const char* afterData : {"\n", "", " \r\n"}) {
+            PdfBuilder pdf;
+            pdf.add("<< " + entries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + afterData +
+                    "endstream");
+            OvoDoc doc = open(pdf.finish());
+            const Decoded alone = drained([&] {
+                KSStm source = streamOver(data);
+                return OwnedStream(OvoStmBuildFilterChain(object(doc, 1), kNull, true, source), source);
+            });
+            const Decoded inFile =
+                drained([&] { return OwnedStream(OvoStreamOpenStm(object(doc, 1), OvoOpenFiltered)); });
+            EXPECT_TRUE(inFile == alone) << entries;
+            EXPECT_FALSE(alone.data.empty()) << entries;
+        }
+    }
+
+    // Where the Length is wrong, the decoder still finds the end of its data.
+    for (const string length : {"1", "9", "99"}) {
+        EXPECT_EQ(dataOf(parse("<< /Filter /AHx /Length " + length + " >>\nstream\n4142>\nendstream")), "AB");
+    }
 }
 
 TEST_F(Streams, ManyShareTheFileWithoutDisturbingIt) {
