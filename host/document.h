@@ -53,8 +53,9 @@ public:
     void warn(const std::string& message, int pageNumber = 0) const;
 
 private:
-    void visitPage(int number, const std::function<void(PDPage, int)>& visit);
-    void passOnWarnings(int pageNumber);
+    // Answers the page's error, once it is told.
+    KSErrorCode visitPage(int number, const std::function<void(PDPage, int)>& visit);
+    void passOnWarnings(int pageNumber, KSErrorCode told);
     std::string placeOf(int pageNumber) const;
 
     std::string path_;
