@@ -1,5 +1,6 @@
 #include "host/document.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "host/password.h"
@@ -43,13 +44,13 @@ Document::Document(std::string path) : path_(std::move(path)), doc_(open(path_))
     if (PDDocGetFlags(handle()) & kPDDocWasRepaired) warn("the file is damaged, and was repaired for reading");
 }
 
-PageRange Document::resolve(const PageRange& range) const {
+PageRange Document::resolve(const PageRange& range) {
     const int count = PDDocGetNumPages(handle());
     const int last = range.last.value_or(count);
     if (last > count) {
-        throw Failure{placeOf(last) + "there is no such page; the document has " + std::to_string(count)};
+        firstMissing_ = std::max(range.first, count + 1);
     }
-    return {range.first, last};
+    return {range.first, std::min(last, count)};
 }
 
 void Document::forEachPage(const PageRange& range, const std::function<void(PDPage, int)>& visit) {
@@ -89,6 +90,11 @@ bool Document::process(const std::function<void()>& work) {
         fail(exception.code);
     }
     passOnWarnings(0, 0);
+    // Said last, after the pages that exist.
+    if (firstMissing_) {
+        const std::string count = std::to_string(PDDocGetNumPages(handle()));
+        fail("there is no such page; the document has " + count, *firstMissing_);
+    }
     return !failed_;
 }
 

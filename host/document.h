@@ -37,8 +37,9 @@ public:
     PDDoc handle() const { return doc_.get(); }
     const std::string& path() const { return path_; }
 
-    // The same range with its last page filled in. Throws Failure if it passes the end of the document.
-    PageRange resolve(const PageRange& range) const;
+    // The same range with its last page filled in, and cut at the end of the document. What it cuts off is reported
+    // as a failure at the end of `process`; a range wholly past the end is left with no page.
+    PageRange resolve(const PageRange& range);
 
     // Calls `visit` with each page that can be read, showing progress and passing on the library's warnings. A page
     // that cannot be read, or for which the library raises, is reported, and the next one follows; a Failure ends it.
@@ -61,6 +62,7 @@ private:
     std::string path_;
     Held<PDDocRec, PDDocClose> doc_;
     bool failed_ = false;
+    std::optional<int> firstMissing_;  // of the pages asked for that the document lacks
 };
 
 }  // namespace vern::host
