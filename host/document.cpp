@@ -67,7 +67,10 @@ KSErrorCode Document::visitPage(int number, const std::function<void(PDPage, int
         const Held<PDPageRec, PDPageRelease> page(PDDocAcquirePage(handle(), number - 1));
         KSErrorCode raised = 0;
         try {
-            if (PDPageGetError(page.get()) == 0) visit(page.get(), number);
+            if (PDPageGetError(page.get()) == 0) {
+                unread_.inspect(page.get(), [&](const std::string& message) { warn(message, number); });
+                visit(page.get(), number);
+            }
         } catch (const KSException& exception) {
             raised = exception.code;
             fail(raised, number);

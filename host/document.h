@@ -8,6 +8,7 @@
 #include <vern/vern.h>
 
 #include "host/failure.h"
+#include "host/unread.h"
 
 namespace vern::host {
 
@@ -41,8 +42,9 @@ public:
     // as a failure at the end of `process`; a range wholly past the end is left with no page.
     PageRange resolve(const PageRange& range);
 
-    // Calls `visit` with each page that can be read, showing progress and passing on the library's warnings. A page
-    // that cannot be read, or for which the library raises, is reported, and the next one follows; a Failure ends it.
+    // Calls `visit` with each page that can be read, showing progress and passing on the library's warnings, and once
+    // for the document what the library passes over in silence. A page that cannot be read, or for which the library
+    // raises, is reported, and the next one follows; a Failure ends it.
     void forEachPage(const PageRange& range, const std::function<void(PDPage page, int number)>& visit);
 
     // Runs a command's work, and answers whether all of it, for every page, succeeded.
@@ -62,6 +64,7 @@ private:
     std::string path_;
     Held<PDDocRec, PDDocClose> doc_;
     bool failed_ = false;
+    UnreadParts unread_;
     std::optional<int> firstMissing_;  // of the pages asked for that the document lacks
 };
 
