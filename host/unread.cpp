@@ -59,6 +59,17 @@ std::string identityOf(OvoObj obj, const std::string& name) {
     return OvoObjIsIndirect(obj) ? std::to_string(OvoObjGetID(obj)) : name;
 }
 
+// Resources whose operators are passed over, and what that does to the page.
+struct Unpainted {
+    const char* category;
+    const char* kind;
+    const char* effect;
+};
+constexpr Unpainted kUnpainted[] = {
+    {"Pattern", "pattern", "is not painted: what it fills takes the colour set before it"},
+    {"Shading", "shading", "is not drawn"},
+};
+
 }  // namespace
 
 void UnreadParts::inspect(PDPage page, const Warn& warn) {
@@ -80,6 +91,14 @@ void UnreadParts::inspect(PDPage page, const Warn& warn) {
             const std::string name = fromDocumentText(OvoNameString(key));
             if (isNew(identityOf(xobject, name))) {
                 warn("the form " + name + " has resources of its own, which are not read: it uses the page's");
+            }
+        }
+        for (const Unpainted& unpainted : kUnpainted) {
+            for (const auto& [key, resource] : entriesOf(resources, unpainted.category)) {
+                const std::string name = fromDocumentText(OvoNameString(key));
+                if (isNew(identityOf(resource, name))) {
+                    warn("the " + std::string(unpainted.kind) + ' ' + name + ' ' + unpainted.effect);
+                }
             }
         }
     } catch (const KSException&) {

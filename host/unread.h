@@ -1,4 +1,5 @@
-// What a page's resources hold that the library passes over without a word.
+// What a page's resources hold that the library passes over without a word: composite and FontFile3 fonts, forms with
+// resources of their own, patterns and shadings.
 #pragma once
 
 #include <functional>

@@ -37,7 +37,7 @@ TEST(Text, WarnsOnceOfFontsAndFormsThatAreNotRead) {
     pdf.add("<< /Type /Page /Parent 2 0 R /Resources 6 0 R /Contents 5 0 R >>");
     pdf.add("<< /Type /Page /Parent 2 0 R /Resources 10 0 R /Contents 5 0 R >>");
     pdf.addStream("", "BT /C 9 Tf 9 9 Td <00410042> Tj /S 9 Tf (s) Tj ET /Fm Do");
-    pdf.add("<< /Font << /C 7 0 R /S 8 0 R >> /XObject << /Fm 9 0 R >> >>");
+    pdf.add("<< /Font << /C 7 0 R /S 8 0 R >> /XObject << /Fm 9 0 R >> /Shading << /Sh << /ShadingType 2 >> >> >>");
     pdf.add("<< /Type /Font /Subtype /Type0 /BaseFont /Wide /Encoding /Identity-H /DescendantFonts [] >>");
     pdf.add(
         "<< /Type /Font /Subtype /Type1 /BaseFont /Small /FontDescriptor << /FontName /Small /Flags 32"
@@ -53,6 +53,7 @@ TEST(Text, WarnsOnceOfFontsAndFormsThatAreNotRead) {
     EXPECT_THAT(run.err, testing::HasSubstr("page 1: warning: the font Small (S) is embedded in a compact form"));
     EXPECT_THAT(run.err,
                 testing::HasSubstr("page 1: warning: the form Fm has resources of its own, which are not read"));
+    EXPECT_THAT(run.err, testing::HasSubstr("page 1: warning: the shading Sh is not drawn"));
     EXPECT_THAT(run.err, testing::Not(testing::HasSubstr("page 2:")));
 }
 
