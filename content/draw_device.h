@@ -9,7 +9,7 @@ namespace vern::content {
 // The engine's heap, for the graphics library.
 extern const PDMemProcs kEngineMemory;
 
-// PDDrawCreateDevice: a port with a drawing open on it, and a text server, for a window or else for a device context.
+// A port with a drawing open on it, and a text server, for a window or else for a device context.
 class DrawDevice {
 public:
     // `matrix`, which may be null, maps the page to pixels. Raises NoPort.

@@ -13,10 +13,10 @@ public:
     Driver(PDDoc doc, OvoObj content, OvoObj resources);
     ~Driver();
 
-    // PDContentDrawMachine: one pass. It goes on where the last one stopped, and does nothing once the run is finished.
+    // One pass. It goes on where the last one stopped, and does nothing once the run is finished.
     // After an error, a cancel or a callback's stop, the next pass starts from the beginning.
     void draw(const Setup& setup);
-    // PDContentResetMachine: makes the next pass start from the beginning.
+    // Makes the next pass start from the beginning.
     void reset();
 
     bool isFinished() const { return progress_ == Progress::Finished; }

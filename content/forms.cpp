@@ -90,7 +90,7 @@ void PDDocResCache::clear() {
     order_.clear();
 }
 
-// PDContentMachineCachePurgeOne: the newest form that nobody holds.
+// Gives up the newest form that nobody holds, for memory.
 bool PDDocResCache::purgeOne(int32_t) {
     if (changing_) return false;
     for (auto key = order_.rbegin(); key != order_.rend(); ++key) {

@@ -137,7 +137,7 @@ public:
         return updateMode() == UpdateMode::OnlyXObjects && !PDContentRectHitsUpdateList(bounds);
     }
 
-    // PDContentPaintUpdateAreaIfNeeded: to be called before each mark.
+    // Clears the update area the first time something is drawn, if the setup asks for that. Called before each mark.
     void paintBackground() {
         if (backgroundPending && draws()) [[unlikely]]
             erase();
@@ -154,7 +154,7 @@ public:
         if (does(kRunTextCallback) && !(*setup.textCallback)(*this, run)) stopped = true;
     }
 
-    // PDContentCheckCancel: sets and answers `cancelled`. Unless forced, the host is asked only now and then.
+    // Sets and answers `cancelled`. Unless forced, the host is asked only now and then.
     bool checkCancel(bool force = false) { return cancelled || (setup.cancelProc && askHost(force)); }
     // Never inside a NestedRun, which cannot be resumed.
     bool isOutOfTime() const { return setup.timeBudget != 0 && !isNested() && isPastDeadline(); }
@@ -167,13 +167,13 @@ public:
 
     // ---- Problems that the run can pass over. `text` may be null.
 
-    // PDContentReportError: raises, unless the page's log lets the run go on.
+    // Raises, unless the page's log lets the run go on.
     void report(ContentError error, const char* text = nullptr);
-    // PDContentTellError: goes to the page's log, if there is one, and never raises.
+    // Goes to the page's log, if there is one, and never raises.
     void tell(KSErrorCode code, const char* text = nullptr);
     void tell(ContentError error, const char* text = nullptr) { tell(codeOf(error), text); }
     void tellNumber(ContentError error, int32_t number);
-    // PDContentSyntaxError: the same, with the line that the parser has reached.
+    // The same, with the line that the parser has reached.
     void syntaxError(ContentError error);
 
     PDDoc const doc;

@@ -6,7 +6,7 @@
 struct PDContentRec {
     explicit PDContentRec(PDPage owner);
 
-    // PDContentDrawPass: fills in the page's boxes and highlights, and starts afresh unless there is a time budget.
+    // Fills in the page's boxes and highlights, and starts afresh unless there is a time budget.
     void pass(vern::content::Setup setup);
 
     PDPage const page;

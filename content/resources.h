@@ -19,7 +19,7 @@ struct PDContentResCache {
         PDFont font;
     };
 
-    // PDContentGetResource: null when there is no such entry.
+    // The resource of that category and name; null when there is no such entry.
     OvoObj find(KSAtom category, KSAtom name) const;
 
     OvoObj owner{};       // the page's dictionary, or the stream that is being run by itself

@@ -51,6 +51,15 @@ bool forEachResource(OvoObj resources, KSAtom category, ResourceVisitor visit) {
     return true;
 }
 
+namespace {
+
+// An image, form, pattern or glyph whose data no filter of the library decodes is missing from the page.
+bool isUndecodable(KSErrorCode code) {
+    return code == codeOf(ContentError::UnknownImageFilter) || code == codeOf(ObjectError::UnknownFilter);
+}
+
+}  // namespace
+
 bool PDPageLogDrawError(PDPage page, KSErrorCode code, const char* message) {
     ErrorLog& log = page->doc.errors;
     const auto addOnceForPage = [&](PageFlag logged, const char* text) {
@@ -66,6 +75,8 @@ bool PDPageLogDrawError(PDPage page, KSErrorCode code, const char* message) {
     case codeOf(ContentError::BadColorTable): log.addOnce(ErrorClass::ImageData, code); break;
     default: log.addOnce(ErrorClass::OtherContent, code, message);
     }
+    // The log keeps one error of a class, so it cannot be what tells a host that the page has a hole in it.
+    if (isUndecodable(code)) page->markBroken(code);
     return true;
 }
 

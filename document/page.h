@@ -86,7 +86,8 @@ using ResourceVisitor = FunctionRef<bool(KSAtom name, OvoObj resource)>;
 bool PDPageEnumResourceCategory(PDPage page, KSAtom category, ResourceVisitor visit);
 bool forEachResource(OvoObj resources, KSAtom category, ResourceVisitor visit);
 
-// The error procedure of a page's content: logs each class of error once, and answers true, to go on.
+// The error procedure of a page's content: logs each class of error once, and answers true, to go on. Data that no
+// filter decodes also marks the page broken, since the page is then not what its file shows.
 bool PDPageLogDrawError(PDPage page, KSErrorCode code, const char* message);
 
 }  // namespace vern::document

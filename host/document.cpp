@@ -1,5 +1,6 @@
 #include "host/document.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "host/password.h"
@@ -43,13 +44,13 @@ Document::Document(std::string path) : path_(std::move(path)), doc_(open(path_))
     if (PDDocGetFlags(handle()) & kPDDocWasRepaired) warn("the file is damaged, and was repaired for reading");
 }
 
-PageRange Document::resolve(const PageRange& range) const {
+PageRange Document::resolve(const PageRange& range) {
     const int count = PDDocGetNumPages(handle());
     const int last = range.last.value_or(count);
     if (last > count) {
-        throw Failure{placeOf(last) + "there is no such page; the document has " + std::to_string(count)};
+        firstMissing_ = std::max(range.first, count + 1);
     }
-    return {range.first, last};
+    return {range.first, std::min(last, count)};
 }
 
 void Document::forEachPage(const PageRange& range, const std::function<void(PDPage, int)>& visit) {
@@ -57,20 +58,32 @@ void Document::forEachPage(const PageRange& range, const std::function<void(PDPa
     Progress progress(last - range.first + 1);
     for (int number = range.first; number <= last; ++number) {
         progress.show(number - range.first);
-        visitPage(number, visit);
-        passOnWarnings(number);
+        passOnWarnings(number, visitPage(number, visit));
     }
 }
 
-void Document::visitPage(int number, const std::function<void(PDPage, int)>& visit) {
+KSErrorCode Document::visitPage(int number, const std::function<void(PDPage, int)>& visit) {
     try {
         const Held<PDPageRec, PDPageRelease> page(PDDocAcquirePage(handle(), number - 1));
-        if (PDPageGetError(page.get()) == 0) visit(page.get(), number);
-        // The library draws a page white, without raising, when it finds that the contents cannot be read.
-        if (const KSErrorCode error = PDPageGetError(page.get())) fail(error, number);
+        KSErrorCode raised = 0;
+        try {
+            if (PDPageGetError(page.get()) == 0) {
+                unread_.inspect(page.get(), [&](const std::string& message) { warn(message, number); });
+                visit(page.get(), number);
+            }
+        } catch (const KSException& exception) {
+            raised = exception.code;
+            fail(raised, number);
+        }
+        // The library draws a page white, without raising, when it finds that the contents cannot be read. It marks
+        // the page in the same way when a part of it cannot be decoded, which may also be the cause of what it raised.
+        const KSErrorCode error = PDPageGetError(page.get());
+        if (error != 0 && error != raised) fail(error, number);
+        return error;
     } catch (const KSException& exception) {
         fail(exception.code, number);
     }
+    return 0;
 }
 
 bool Document::process(const std::function<void()>& work) {
@@ -79,7 +92,12 @@ bool Document::process(const std::function<void()>& work) {
     } catch (const KSException& exception) {
         fail(exception.code);
     }
-    passOnWarnings(0);
+    passOnWarnings(0, 0);
+    // Said last, after the pages that exist.
+    if (firstMissing_) {
+        const std::string count = std::to_string(PDDocGetNumPages(handle()));
+        fail("there is no such page; the document has " + count, *firstMissing_);
+    }
     return !failed_;
 }
 
@@ -94,12 +112,13 @@ void Document::warn(const std::string& message, int pageNumber) const {
     complain(placeOf(pageNumber) + "warning: " + message);
 }
 
-// The library's log is short, so it is emptied after every page.
-void Document::passOnWarnings(int pageNumber) {
+// The library's log is short, so it is emptied after every page. It may hold the page's own error, already told.
+void Document::passOnWarnings(int pageNumber, KSErrorCode told) {
     for (int32_t index = 0; index < PDDocGetNumErrors(handle()); ++index) {
         KSErrorCode code = 0;
         char detail[256];
         const bool hasDetail = PDDocGetNthError(handle(), index, &code, detail, sizeof detail) > 0;
+        if (code == told) continue;
         const std::string message = explain(code, path_, hasDetail ? fromHostText(detail) : "");
         // The library goes on without such an image, but it may be all that the page shows.
         code == kContentErrorUnknownImageFilter ? fail(message, pageNumber) : warn(message, pageNumber);

@@ -8,6 +8,7 @@
 #include <vern/vern.h>
 
 #include "host/failure.h"
+#include "host/unread.h"
 
 namespace vern::host {
 
@@ -37,11 +38,13 @@ public:
     PDDoc handle() const { return doc_.get(); }
     const std::string& path() const { return path_; }
 
-    // The same range with its last page filled in. Throws Failure if it passes the end of the document.
-    PageRange resolve(const PageRange& range) const;
+    // The same range with its last page filled in, and cut at the end of the document. What it cuts off is reported
+    // as a failure at the end of `process`; a range wholly past the end is left with no page.
+    PageRange resolve(const PageRange& range);
 
-    // Calls `visit` with each page that can be read, showing progress and passing on the library's warnings. A page
-    // that cannot be read, or for which the library raises, is reported, and the next one follows; a Failure ends it.
+    // Calls `visit` with each page that can be read, showing progress and passing on the library's warnings, and once
+    // for the document what the library passes over in silence. A page that cannot be read, or for which the library
+    // raises, is reported, and the next one follows; a Failure ends it.
     void forEachPage(const PageRange& range, const std::function<void(PDPage page, int number)>& visit);
 
     // Runs a command's work, and answers whether all of it, for every page, succeeded.
@@ -53,13 +56,16 @@ public:
     void warn(const std::string& message, int pageNumber = 0) const;
 
 private:
-    void visitPage(int number, const std::function<void(PDPage, int)>& visit);
-    void passOnWarnings(int pageNumber);
+    // Answers the page's error, once it is told.
+    KSErrorCode visitPage(int number, const std::function<void(PDPage, int)>& visit);
+    void passOnWarnings(int pageNumber, KSErrorCode told);
     std::string placeOf(int pageNumber) const;
 
     std::string path_;
     Held<PDDocRec, PDDocClose> doc_;
     bool failed_ = false;
+    UnreadParts unread_;
+    std::optional<int> firstMissing_;  // of the pages asked for that the document lacks
 };
 
 }  // namespace vern::host

@@ -12,7 +12,7 @@ public:
     BandPainter(const Machine& machine, const PDImageRec& image);
     BandPainter(const BandPainter&) = delete;
 
-    // PDImageDrawBand
+    // Paints the rows of one band where they fall in the image.
     void draw(Machine& machine, const Band& band);
 
 private:

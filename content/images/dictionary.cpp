@@ -37,7 +37,7 @@ class DictionaryReader {
 public:
     DictionaryReader(Machine& machine, PDImageRec& image) : machine_(machine), image_(image) {}
 
-    // PDImageDictKeyProc
+    // Takes in one entry of the dictionary; false if it leaves the image unusable.
     bool readEntry(KSAtom key, OvoObj value) {
         switch (key) {
         case "ColorSpace"_atom:

@@ -47,7 +47,7 @@ void selectNamedSpace(Machine& machine, Paint& paint, KSAtom name) {
     }
 }
 
-// PDContentReadColor
+// Gives the paint these components, once they are checked against its colour space.
 void readColor(Machine& machine, Paint& paint, std::span<const Fixed> components) {
     const KSAtom family = paint.family;
     if (components.size() != size_t(PDColorSpaceNumComps(family))) {

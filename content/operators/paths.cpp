@@ -19,7 +19,7 @@ bool hasVerbs(Element path, std::initializer_list<Op> verbs) {
     return std::equal(verbs.begin(), verbs.end(), path.verbs().begin(), path.verbs().end());
 }
 
-// PDPathElemBBox
+// The box of a path's points, widened by half the line width, as the path's bounds.
 void measure(Machine& machine, Element element) {
     FixedRect box = kEmptyRect;
     element.walkPath([&](Op verb, Points points) {

@@ -18,7 +18,7 @@ constexpr size_t kMaxComponents = 4;
 constexpr size_t kMaxPathBytes = size_t(60) << 10;
 constexpr size_t pathBytes(size_t verbs, size_t points) { return 2 * verbs + 8 * points; }
 
-// PDOperandCoerce
+// A number as Fixed: an integer kept to 16 bits, a real to what Fixed can hold.
 Fixed toFixed(Token operand) {
     constexpr Fixed kMostReal = 0x7F9BFFFE;
     if (operand.kind == Token::Kind::Real) return std::clamp(operand.value, -kMostReal, kMostReal);
@@ -278,7 +278,7 @@ void ListBuilder::addSegment(Op op) {
             GeneralError::LimitExceeded);
 }
 
-// PDPathPaint
+// Ends the path that is being built, and writes it as one element with its painting flags.
 void ListBuilder::paint(uint8_t flags) {
     if (!operands_.empty() && operands_.back().kind == Kind::Clip) flags |= uint8_t(take(Kind::Clip).value);
     if (path_.verbCount == 0) return;

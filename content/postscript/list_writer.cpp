@@ -63,7 +63,6 @@ public:
         if (out.isLevel1()) splitter_.emplace(tooLong);
     }
 
-    // PSEmitDisplayList
     void write(const DisplayList& list) {
         list.forEach([&](Element element) { PSEmitElement(element); });
     }

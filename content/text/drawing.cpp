@@ -85,7 +85,7 @@ Range coveredBy(const PDContentHighlight& highlight, int32_t first, size_t count
     return {within(highlight.first), within(int64_t(highlight.last) + 1)};
 }
 
-// PDTextDrawRecSetHilite
+// The paint of a highlight; mid-grey for a colour space that highlights do not take.
 Paint paintOf(const PDContentHighlight& highlight) {
     Paint paint{.family = highlight.colorSpace, .color = {}};
     std::copy_n(highlight.components, std::size(highlight.components), paint.color.components);

@@ -47,7 +47,7 @@ struct RunBufferStack {
     size_t inUse = 0;
 };
 
-// PDTextPrepareRun: a run in the current font and spacing, for the length of a scope. Binds the font.
+// A run in the current font and spacing, for the length of a scope. Binds the font.
 class PreparedRun : public PDTextGlyphRun {
 public:
     PreparedRun(Machine& machine, const FixedMatrix& renderMatrix, Bytes string);

@@ -42,7 +42,7 @@ InkBitmap cropped(const InkBitmap& bitmap) {
             bitmap.rowBytes};
 }
 
-// PDTextMatrixIsUpright: a uniform scale, perhaps with quarter turns.
+// Whether the matrix is a uniform scale, perhaps with quarter turns.
 bool isUpright(const FixedMatrix& m) {
     return (m.a | m.d) == 0 ? m.b == m.c && m.b != 0 : (m.b | m.c) == 0 && m.a == -int64_t(m.d);
 }
@@ -54,7 +54,7 @@ int32_t uprightSize(const PDFontRec& font, const FixedMatrix& matrix) {
     return std::clamp(size, kLeastStretchedSize, kMostStretchedSize);
 }
 
-// PDLowResDevice: draws into a bitmap by way of an upright picture of bounded size.
+// Draws into a bitmap by way of an upright picture of bounded size.
 class UprightRenderer {
 public:
     UprightRenderer(FSTextServer server, const InkBitmap& target) : server_(server), target_(describe(target)) {

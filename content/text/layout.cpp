@@ -21,7 +21,7 @@ struct Extent {
     Fixed width = 0;
 };
 
-// PDTextBlankCodes: turns tabs and zeros into spaces, and answers the length without the line ends that trail.
+// Turns tabs and zeros into spaces, and answers the length without the line ends that trail.
 size_t blankCodes(const PDFontRec& font, MutableBytes codes) {
     const bool tabs = font.has(FontFlag::TabIsBlank), zeros = font.has(FontFlag::NulIsBlank);
     if (tabs || zeros) {
@@ -49,7 +49,7 @@ Extent measureString(const PDFontRec& font, const Advances& advances, Element el
     return {.end = width, .least = std::min(width, 0), .width = width};
 }
 
-// PDTextLayoutArray
+// How far the strings of an array reach, with the moves between them.
 Extent measureArray(PDFontRec& font, const Advances& advances, Element element) {
     Extent extent;
     Fixed most = 0;

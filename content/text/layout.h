@@ -62,7 +62,7 @@ public:
     Fixed of(uint8_t code) const {
         return saturate<Fixed>(int64_t(widths_[code]) + perCode + (code == ' ' ? perSpace : 0));
     }
-    // PDTextStringWidth
+    // The advance of all the codes, spacing included.
     Fixed of(Bytes codes) const {
         int64_t sum = int64_t(perCode) * int64_t(codes.size());
         for (const uint8_t code : codes) sum += widths_[code];

@@ -60,7 +60,7 @@ void PDTextElemBBox(Machine& machine, Element element) {
     if (machine.does(kRunDrawnArea)) machine.addToDrawnArea(bounds);
 }
 
-// PDTextShowArrayPieces: calls `visit(const PDTextRunInfo&)` for each string of an array that is not empty.
+// Calls `visit(const PDTextRunInfo&)` for each string of an array that is not empty.
 template <class Visit>
 void forEachPiece(Machine& machine, Element array, Visit&& visit) {
     const TextState& text = machine.text();
@@ -93,7 +93,7 @@ void announceText(Machine& machine, Element element) {
     machine.announce({machine.text().font, false, &record, element.string(), record.drawnLength, 0, {}, record.width});
 }
 
-// PDEmitNoteType3Chars
+// Notes the codes that a Type 3 font shows, so that a printer is sent only their glyphs.
 void noteType3Codes(Machine& machine, Element element) {
     auto& shown = machine.resources.type3Codes[machine.text().font];
     element.forEachString([&](Bytes codes) {

@@ -21,7 +21,7 @@ public:
     ~Type3Glyphs();
     Type3Glyphs(const Type3Glyphs&) = delete;
 
-    // PDType3FontLoadCharProcs: parses those of the codes that are new. False for a font that cannot be used, which is
+    // Parses those of the codes that are new. False for a font that cannot be used, which is
     // logged the first time, and for one that is asked for by its own glyphs. Raises the busy error, after which it may
     // be tried again, and UnbalancedState for a glyph whose q and Q do not match.
     bool load(Machine& machine, Bytes codes);

@@ -14,14 +14,14 @@ String printerNameOf(std::string_view name);
 // The same font under a second name.
 String renamingProgram(std::string_view name, std::string_view source);
 
-// T1DownloadReencoded
+// A copy of the font under `name`, with the glyphs of `codeMap` as its encoding.
 String reencodingProgram(std::string_view name, std::string_view source, const LoadedFont& font,
                          const CodeMap& codeMap);
 
-// T1DownloadMMInstance
+// An instance of a multiple-master font, blended from `base` with the instance's weights.
 String blendingProgram(std::string_view name, std::string_view base, const T1Instance& instance);
 
-// T1DownloadSubstFont
+// A substitute font made from `base`, its glyphs fitted as the instance fits them.
 String substitutionProgram(std::string_view name, std::string_view base, T1Instance& instance);
 
 // `form` with the next of `values` in the place of each @.

@@ -221,6 +221,16 @@ TEST_F(DocumentTest, LogsThreeErrorsAndEachClassOnce) {
     EXPECT_RAISES(GeneralError::BadArgument, PDDocGetNthError(doc, 0, nullptr, nullptr, 0));
 }
 
+TEST_F(DocumentTest, MarksThePageOfDataThatNoFilterDecodesWhateverTheLogKeeps) {
+    for (const KSErrorCode undecodable : {kContentErrorUnknownImageFilter, kObjectErrorUnknownFilter}) {
+        const PDPage page = openPage("");
+        PDPageLogDrawError(page, kContentErrorUnrecognizedOperator, "foo");
+        PDPageLogDrawError(page, undecodable, nullptr);
+        EXPECT_EQ(PDDocGetNumErrors(PDPageGetDoc(page)), 1);
+        EXPECT_EQ(PDPageGetError(page), undecodable);
+    }
+}
+
 TEST_F(DocumentTest, ReportsEachFontOnceWithProgress) {
     PdfBuilder pdf;
     pdf.add("<< /Pages 2 0 R >>");

@@ -88,5 +88,29 @@ TEST(Command, SaysWhatWentWrongAndWhere) {
     }
 }
 
+TEST(Command, WritesThePagesThatExistOfARangePastTheEnd) {
+    const std::string file = PdfBuilder::onePage("BT /F 9 Tf 9 9 Td (Only) Tj ET",
+                                                 "/Font << /F << /Subtype /Type1 "
+                                                 "/BaseFont /Courier >> >>")
+                                 .finish();
+    const struct {
+        const char* arguments;
+        const char* output;
+    } cases[] = {
+        {"render --dpi 9 -o - --pages 1-3", "P6\n77 99\n255\n"},
+        {"text --pages 1-3", "Only\n\f"},
+        {"print --pages 1-3", "%%Page: 1 1\n"},
+    };
+    for (const auto& test : cases) {
+        const Outcome run = runVern(test.arguments, file);
+        EXPECT_EQ(run.status, 1) << test.arguments;
+        EXPECT_THAT(run.out, HasSubstr(test.output)) << test.arguments;
+        EXPECT_THAT(run.err, testing::EndsWith("in.pdf: page 2: there is no such page; the document has 1\n"));
+    }
+    const Outcome nothing = runVern("text --pages 2-3", file);
+    EXPECT_EQ(nothing.status, 1);
+    EXPECT_EQ(nothing.out, "");
+}
+
 }  // namespace
 }  // namespace vern::test

@@ -62,5 +62,30 @@ TEST(Render, GivesTheCureForFlateWhereverItIs) {
     }
 }
 
+// The library's log keeps one error of a kind, so an earlier warning must not hide why a page is wrong.
+TEST(Render, FailsAPageWhateverWarningCameFirst) {
+    const std::string flate = "/Filter /FlateDecode ";
+    const std::string image = "/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray ";
+    struct Failing {
+        std::string content, xobject, reason;
+    };
+    const Failing failures[] = {
+        {"/X Do", flate + image, "an image uses a filter that the library does not have: the document uses Flate"},
+        {"BI /W 1 /H 1 /BPC 8 /CS /G /F /Fl ID x EI", "", "an image uses a filter that the library does not have"},
+        {"/X Do", flate + "/Subtype /Form /BBox [0 0 9 9]", "a form cannot be read"},
+        {"/X Do", flate + "/Subtype /Form /BBox [0 0 9 9]", "page 1: the document uses Flate compression"},
+        {"Q", "", "saves and restores of the graphics state do not match"},
+    };
+    for (const char* warning : {"", "foo ", "/Missing Do ", "foo /Missing Do "}) {
+        for (const Failing& failing : failures) {
+            PdfBuilder pdf = PdfBuilder::onePage(warning + failing.content, "/XObject << /X 5 0 R >>");
+            pdf.addStream(failing.xobject, "x");
+            const Outcome run = runVern("render --dpi 9 -o -", pdf.finish());
+            EXPECT_EQ(run.status, 1) << warning << failing.content;
+            EXPECT_THAT(run.err, HasSubstr(failing.reason)) << warning << failing.content;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vern::test

@@ -11,7 +11,7 @@ enum class Direction : uint8_t { None, Right, Left, Up, Down };
 // A quarter turn or a mirror image counts as upright.
 enum class Slant : uint8_t { Upright, Sheared, Rotated };
 
-// PDWordFinderChar
+// One character of a run, and where it stands.
 struct RunChar {
     Fixed position;  // y in a vertical run, else x
     Fixed advance;   // its own width on the page, without spacing
@@ -21,7 +21,7 @@ struct RunChar {
     bool isLineEndHyphen;
 };
 
-// PDWordFinderRun: one string that the page shows.
+// One string that the page shows.
 struct Run {
     size_t size() const { return end - first; }
     bool isSlanted() const { return slant != Slant::Upright; }
