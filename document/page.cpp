@@ -76,7 +76,7 @@ bool PDPageLogDrawError(PDPage page, KSErrorCode code, const char* message) {
     default: log.addOnce(ErrorClass::OtherContent, code, message);
     }
     // The log keeps one error of a class, so it cannot be what tells a host that the page has a hole in it.
-    if (isUndecodable(code)) page->markBroken(code);
+    if (isUndecodable(code)) page->markIncomplete(code);
     return true;
 }
 

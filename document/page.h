@@ -22,7 +22,7 @@ enum class PageFlag : uint32_t {
 // What is known against a page. It outlives the page's record, so that nothing is reported twice.
 struct PageMarks {
     uint32_t flags = 0;
-    KSErrorCode error = 0;  // why it is Broken
+    KSErrorCode error = 0;  // why it is Broken, or not whole
 };
 
 }  // namespace vern::document
@@ -39,6 +39,11 @@ struct PDPageRec {
     void set(Flag flag) { marks.flags |= uint32_t(flag); }
     // The first reason is kept. After a transient one, the next PDDocAcquirePage loads the page afresh.
     void markBroken(KSErrorCode reason);
+    // Something on the page could not be decoded: the page is still drawn, without it, and its words still found,
+    // but PDPageGetError tells a host that the page is not whole.
+    void markIncomplete(KSErrorCode reason) {
+        if (marks.error == 0) marks.error = reason;
+    }
 
     // Gives it Letter paper; and reads its own boxes from `dict`, keeping what was read so far if that raises.
     void resetGeometry();
@@ -87,7 +92,7 @@ bool PDPageEnumResourceCategory(PDPage page, KSAtom category, ResourceVisitor vi
 bool forEachResource(OvoObj resources, KSAtom category, ResourceVisitor visit);
 
 // The error procedure of a page's content: logs each class of error once, and answers true, to go on. Data that no
-// filter decodes also marks the page broken, since the page is then not what its file shows.
+// filter decodes also marks the page as not whole, since it is then not what its file shows.
 bool PDPageLogDrawError(PDPage page, KSErrorCode code, const char* message);
 
 }  // namespace vern::document

@@ -109,6 +109,19 @@ TEST_F(DrawingTest, XObjectsCanBeDrawnAfterTheRest) {
               std::tuple(Sheet::kBlack, Sheet::kBlue, Sheet::kWhite));
 }
 
+// An image that cannot be decoded leaves a hole that the host must hear of, but the rest of the page stays drawn.
+TEST_F(DrawingTest, APageWithAnUndecodableImageIsStillDrawnAndSaysSo) {
+    const std::string image = PdfBuilder::stream(
+        "/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray /Filter /FlateDecode", "x");
+    const PDPage page = pageOf(pageFile("foo 0 0 1 rg 0 0 5 5 re f /I Do", "/XObject << /I 5 0 R >>", {image}));
+    for (int pass = 0; pass < 2; ++pass) {
+        const Sheet sheet;
+        sheet.draw(page);
+        EXPECT_EQ(sheet.at(2, 2), Sheet::kBlue) << pass;
+        EXPECT_EQ(PDPageGetError(page), kContentErrorUnknownImageFilter) << pass;
+    }
+}
+
 TEST_F(DrawingTest, ThousandsOfImages) {
     std::string content;
     for (int index = 0; index < 3000; ++index)

@@ -14,9 +14,10 @@ VERN_API void PDPageRelease(PDPage page);
 /* Raises unless the page belongs to an open document. */
 VERN_API void PDPageValidate(PDPage page);
 
-/* Why the page is drawn blank: it is missing or damaged, its size lies outside 72 to 3240 points, an image or a form
- * on it uses a filter that the library does not have (found when it is drawn, after which it is drawn blank), or its
- * bytes did not come in time, in which case the next PDDocAcquirePage tries again. 0 for a sound page. */
+/* Why the page is drawn blank: it is missing or damaged, its size lies outside 72 to 3240 points, or its bytes did not
+ * come in time, in which case the next PDDocAcquirePage tries again. Or why it is not whole: an image or a form on it
+ * uses a filter that the library does not have; that is found when it is drawn, and the page is still drawn, and its
+ * words found, without that part. 0 for a sound page. */
 VERN_API KSErrorCode PDPageGetError(PDPage page);
 /* If `failed` is set, has the page drawn blank from now on. */
 VERN_API void PDPageSetDrawError(PDPage page, KSBool failed);
