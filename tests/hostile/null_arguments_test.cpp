@@ -1219,6 +1219,13 @@ const std::set<std::string> kNotYetMended = {
     "os_poolStatus #1",
 };
 
+// Without the sanitizers some of those read out of bounds or overflow without crashing.
+#if defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
 enum class Ending : int { Crashed, Returned, Raised };
 
 struct Outcome {
@@ -1334,7 +1341,11 @@ TEST_F(NullArguments, NoFunctionOrProcedureCrashes) {
     EXPECT_GT(functions.size(), 600u);
     EXPECT_GT(pointers, 1000);
     for (const std::string& call : crashed) EXPECT_TRUE(kNotYetMended.contains(call)) << call << " crashed";
-    for (const std::string& call : kNotYetMended) EXPECT_TRUE(crashed.contains(call)) << call << " is mended";
+    for (const std::string& call : kNotYetMended) {
+        if (kSanitized) {
+            EXPECT_TRUE(crashed.contains(call)) << call << " is mended";
+        }
+    }
 }
 
 }  // namespace
