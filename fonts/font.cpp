@@ -55,9 +55,15 @@ void PDFontRelease(PDFont font) {
     if (font) entry([&] { font->doc->release(); });
 }
 
-uint16_t PDFontGetIndex(PDFont font) { return font->index; }
-PDDoc PDFontGetDoc(PDFont font) { return font->doc; }
-OvoObj PDFontGetOvoObj(PDFont font) { return font->dictionary; }
+uint16_t PDFontGetIndex(PDFont font) {
+    return entry([&] { return required(font).index; });
+}
+PDDoc PDFontGetDoc(PDFont font) {
+    return entry([&] { return required(font).doc; });
+}
+OvoObj PDFontGetOvoObj(PDFont font) {
+    return entry([&] { return required(font).dictionary; });
+}
 
 int32_t PDFontGetName(PDFont font, char* buffer, int32_t size) {
     return entry([&] { return copyName(checked(font).nameText(), buffer, size); });
@@ -70,23 +76,39 @@ int32_t PDFontGetBaseName(PDFont font, char* buffer, int32_t size) {
     });
 }
 
-KSAtom PDFontGetNameAtom(PDFont font) { return font->name; }
+KSAtom PDFontGetNameAtom(PDFont font) {
+    return entry([&] { return required(font).name; });
+}
 
 void PDFontSetAlias(PDFont font, const char* alias) {
     entry([&] { font->alias = alias ? alias : ""; });
 }
 
-int32_t PDFontGetAlias(PDFont font, char* buffer, int32_t size) { return copyName(font->alias, buffer, size); }
+int32_t PDFontGetAlias(PDFont font, char* buffer, int32_t size) {
+    return entry([&] { return copyName(required(font).alias, buffer, size); });
+}
 
-KSAtom PDFontGetSubtype(PDFont font) { return font->subtype; }
-uint16_t PDFontGetCharSet(PDFont font) { return uint16_t(font->charSet); }
+KSAtom PDFontGetSubtype(PDFont font) {
+    return entry([&] { return required(font).subtype; });
+}
+uint16_t PDFontGetCharSet(PDFont font) {
+    return entry([&] { return uint16_t(required(font).charSet); });
+}
 
 uint8_t PDFontGetStyle(PDFont font) {
     return entry([&] { return font->style(); });
 }
 
-void PDFontSetClientData(PDFont font, void* clientData) { font->clientData = clientData; }
-void* PDFontGetClientData(PDFont font) { return font->clientData; }
+void PDFontSetClientData(PDFont font, void* clientData) {
+    entry([&] { required(font).clientData = clientData; });
+}
+void* PDFontGetClientData(PDFont font) {
+    return entry([&] { return required(font).clientData; });
+}
 
-void PDFontSetWantsXShow(PDFont font, KSBool wantsXShow) { font->set(FontFlag::NoXShow, !wantsXShow); }
-KSBool PDFontGetWantsXShow(PDFont font) { return !font->has(FontFlag::NoXShow); }
+void PDFontSetWantsXShow(PDFont font, KSBool wantsXShow) {
+    entry([&] { required(font).set(FontFlag::NoXShow, !wantsXShow); });
+}
+KSBool PDFontGetWantsXShow(PDFont font) {
+    return entry([&] { return !required(font).has(FontFlag::NoXShow); });
+}

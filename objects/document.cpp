@@ -80,23 +80,53 @@ void OvoDocSetCryptData(OvoDoc doc, int32_t perObjectKeys, const uint8_t* key, i
     });
 }
 
-KSStm OvoDocGetStm(OvoDoc doc) { return doc->file.stm; }
-void OvoDocSetStm(OvoDoc doc, KSStm stm) { doc->file.stm = stm; }
-KSFile OvoDocGetTempFile(OvoDoc doc) { return doc->storage ? doc->storage->spill().file() : nullptr; }
+KSStm OvoDocGetStm(OvoDoc doc) {
+    return entry([&] { return required(doc).file.stm; });
+}
+void OvoDocSetStm(OvoDoc doc, KSStm stm) {
+    entry([&] { required(doc).file.stm = stm; });
+}
+KSFile OvoDocGetTempFile(OvoDoc doc) {
+    return entry([&] { return required(doc).storage ? doc->storage->spill().file() : nullptr; });
+}
 
-OvoObj OvoDocGetRoot(OvoDoc doc) { return doc->root; }
-void OvoDocSetRoot(OvoDoc doc, OvoObj root) { doc->root = root; }
-OvoObj OvoDocGetInfoDict(OvoDoc doc) { return doc->info; }
-void OvoDocSetInfoDict(OvoDoc doc, OvoObj info) { doc->info = info; }
-OvoObj OvoDocGetEncryptDict(OvoDoc doc) { return doc->encrypt; }
-void OvoDocSetEncryptDict(OvoDoc doc, OvoObj encrypt) { doc->encrypt = encrypt; }
+OvoObj OvoDocGetRoot(OvoDoc doc) {
+    return entry([&] { return required(doc).root; });
+}
+void OvoDocSetRoot(OvoDoc doc, OvoObj root) {
+    entry([&] { required(doc).root = root; });
+}
+OvoObj OvoDocGetInfoDict(OvoDoc doc) {
+    return entry([&] { return required(doc).info; });
+}
+void OvoDocSetInfoDict(OvoDoc doc, OvoObj info) {
+    entry([&] { required(doc).info = info; });
+}
+OvoObj OvoDocGetEncryptDict(OvoDoc doc) {
+    return entry([&] { return required(doc).encrypt; });
+}
+void OvoDocSetEncryptDict(OvoDoc doc, OvoObj encrypt) {
+    entry([&] { required(doc).encrypt = encrypt; });
+}
 
-KSBool OvoDocIsDirty(OvoDoc doc) { return doc->dirty; }
-void OvoDocSetDirty(OvoDoc doc, KSBool dirty) { doc->dirty = dirty != 0; }
-int32_t OvoDocGetAddendaCount(OvoDoc doc) { return doc->file.sections; }
-KSBool OvoDocWasRebuilt(OvoDoc doc) { return doc->file.rebuilt; }
-void* OvoDocGetClientData(OvoDoc doc) { return doc->clientData; }
-void OvoDocSetClientData(OvoDoc doc, void* clientData) { doc->clientData = clientData; }
+KSBool OvoDocIsDirty(OvoDoc doc) {
+    return entry([&] { return required(doc).dirty; });
+}
+void OvoDocSetDirty(OvoDoc doc, KSBool dirty) {
+    entry([&] { required(doc).dirty = dirty != 0; });
+}
+int32_t OvoDocGetAddendaCount(OvoDoc doc) {
+    return entry([&] { return required(doc).file.sections; });
+}
+KSBool OvoDocWasRebuilt(OvoDoc doc) {
+    return entry([&] { return required(doc).file.rebuilt; });
+}
+void* OvoDocGetClientData(OvoDoc doc) {
+    return entry([&] { return required(doc).clientData; });
+}
+void OvoDocSetClientData(OvoDoc doc, void* clientData) {
+    entry([&] { required(doc).clientData = clientData; });
+}
 
 namespace vern::objects {
 
@@ -116,6 +146,8 @@ int32_t fileOffsetOf(OvoDoc doc, int32_t number) {
     return entry.home == Home::File ? entry.offset() : 0;
 }
 
-int32_t pageBytes(OvoDoc doc) { return doc->pageBytes; }
+int32_t pageBytes(OvoDoc doc) {
+    return entry([&] { return required(doc).pageBytes; });
+}
 
 }  // namespace vern::objects

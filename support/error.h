@@ -61,6 +61,13 @@ inline void require(bool condition, ErrorEnum auto error) {
 }
 inline void requireArgument(bool condition) { require(condition, GeneralError::BadArgument); }
 
+// What a pointer from outside points at. A null one, where no meaning is given to null, is a bad argument.
+template <class T>
+T& required(T* pointer) {
+    requireArgument(pointer != nullptr);
+    return *pointer;
+}
+
 // For procedures that answer a code, 0 being success.
 inline void raiseIfError(KSErrorCode code) {
     if (code != 0) [[unlikely]]

@@ -16,7 +16,7 @@ struct TextServer : FSTextServerRec {
     void* platformData = nullptr;
 };
 
-TextServer& self(FSTextServer server) { return *static_cast<TextServer*>(server); }
+TextServer& self(FSTextServer server) { return static_cast<TextServer&>(required(server)); }
 
 FSColorKind colorKindOf(KSAtom colorSpace) {
     switch (colorSpace) {
@@ -102,8 +102,8 @@ KSBool FSTextServerShowString(FSTextServer server, int32_t id, PDFont font, cons
         const ScopeExit endShow([&] {
             if (platSpec().endShow) callHost(platSpec().endShow, text.platformData);
         });
-        return FSShowTextCore(id, *font, {codes, size_t(count)}, advances,
-                              {.matrix = matrix,
+        return FSShowTextCore(id, required(font), {&required(codes), size_t(count)}, advances,
+                              {.matrix = &required(matrix),
                                .clip = clip,
                                .target = text.dc,
                                .targetIsDC = true,
@@ -120,12 +120,12 @@ KSBool FSTextServerShowToBitmap(FSTextServer, uint8_t* bits, const Rect16* bound
                                 const FixedRect*, Fixed charSpacing, Fixed wordSpacing, KSBool,
                                 const FixedPoint* advances) {
     static constexpr Fixed kInk = kFixedOne;  // In a one-bit bitmap it is white that sets the bits.
-    FSBitmapTarget target{*bounds, rowBytes, bits};
-    FixedMatrix moved = *matrix;
-    moved.h = saturatingSub(moved.h, intToFixed(bounds->left));
-    moved.v = saturatingSub(moved.v, intToFixed(bounds->yMin));
     return entry([&] {
-        return count >= 0 && FSShowTextCore(id, *font, {codes, size_t(count)}, advances,
+        FSBitmapTarget target{required(bounds), rowBytes, &required(bits)};
+        FixedMatrix moved = required(matrix);
+        moved.h = saturatingSub(moved.h, intToFixed(bounds->left));
+        moved.v = saturatingSub(moved.v, intToFixed(bounds->yMin));
+        return count >= 0 && FSShowTextCore(id, required(font), {&required(codes), size_t(count)}, advances,
                                             {.matrix = &moved,
                                              .target = &target,
                                              .colorKind = FSColorKind::DeviceGray,
@@ -161,14 +161,14 @@ constexpr FSPathProcs kRelayProcs{
 KSBool FSTextServerGetOutline(FSTextServer, int32_t id, PDFont font, uint8_t code, const FixedMatrix* matrix,
                               FSOutlineProcs* procs) {
     return entry([&] {
-        ServerFont* bound = resolve(id, *font);
+        ServerFont* bound = resolve(id, required(font));
         if (!bound) return false;
-        FSShowRequest request{.matrix = matrix, .noColor = true};
+        FSShowRequest request{.matrix = &required(matrix), .noColor = true};
         Run run{bound, {&code, 1}, nullptr};
         if (bound->base) run = adaptToVariant(*bound, *font, run, request);
 
         request.font = run.font->id;
-        OutlineRelay relay{procs};
+        OutlineRelay relay{&required(procs)};
         const bool delivered = run.font->getOutline(run.codes.front(), kRelayProcs, &relay, request);
         raiseIfError(relay.error);
         return delivered;
@@ -182,7 +182,9 @@ KSBool FSTextServerFillRect(FSTextServer server, const Rect16* rect, KSAtom colo
     });
 }
 
-int32_t FSTextServerGetKind(FSTextServer server) { return self(server).dc ? kFSTextServerDC : kFSTextServerBitmap; }
+int32_t FSTextServerGetKind(FSTextServer server) {
+    return entry([&] { return self(server).dc ? kFSTextServerDC : kFSTextServerBitmap; });
+}
 
 constexpr FSTextServerRec kTextServerProcs{
     FSTextServerShowString, FSTextServerShowToBitmap, FSTextServerGetOutline, FSTextServerFillRect, {},

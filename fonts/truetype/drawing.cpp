@@ -64,9 +64,9 @@ uint8_t toByte(int64_t level, Fixed bias) {
     return uint8_t((std::clamp<int64_t>(level, 0, kFixedOne) + bias) * UINT8_MAX >> kFixedShift);
 }
 
-// Nothing for a colour that would need calibrating.
+// Nothing for a colour that would need calibrating. A caller that gives no components asks for black.
 std::optional<gdi::Rgb> colorOf(const FSShowRequest& request) {
-    if (request.noColor) return gdi::kBlack;
+    if (request.noColor || !request.color) return gdi::kBlack;
     const Fixed* c = request.color;
     const auto light = [](int64_t level) { return toByte(level, UINT8_MAX); };
     const auto ink = [&](Fixed level) { return light(kFixedOne - int64_t{level} - c[3]); };

@@ -29,7 +29,8 @@ enum { kFSTextServerDC, kFSTextServerBitmap };
  */
 typedef struct FSTextServerRec* FSTextServer;
 struct FSTextServerRec {
-    /* Draws on the device context. `clip` goes with kFSClipRect and has its yMin and yMax swapped. */
+    /* Draws on the device context. `clip` goes with kFSClipRect and has its yMin and yMax swapped. A NULL `color`
+     * is black. */
     KSBool (*showString)(FSTextServer server, int32_t id, PDFont font, const uint8_t* codes, int32_t count,
                          const FixedMatrix* matrix, const FixedRect* fontBox, Fixed charSpacing, Fixed wordSpacing,
                          KSBool isArray, const FixedPoint* advances, int32_t clipMode, const Rect16* clip,
