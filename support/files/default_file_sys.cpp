@@ -129,6 +129,7 @@ KSErrorCode reopen(KSPathName path, int32_t position, KSMDFile* mdFile) {
 // The file is closed before it is moved and opened again, which also makes it read-only. Whatever fails, the handle
 // that was passed is gone.
 KSErrorCode rename(KSMDFile* mdFile, KSPathName oldPath, KSPathName newPath) {
+    if (!mdFile) return kFailed;
     const Handle* handle = handleOf(*mdFile);
     const int32_t position = handle ? handle->position : 0;
     if (close(std::exchange(*mdFile, nullptr)) != 0 || !newPath) return kFailed;
