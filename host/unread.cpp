@@ -36,10 +36,11 @@ Entries entriesOf(OvoObj resources, const char* category) {
 
 // "Comp (F1)": its own name if it has one, and the name the page gives it.
 std::string fontName(OvoObj key, OvoObj font) {
-    const std::string resource = fromDocumentText(OvoNameString(key));
+    std::string resource = fromDocumentText(OvoNameString(key));
     const OvoObj base = entryOf(font, "BaseFont");
     if (!isA(base, OvoName)) return resource;
-    return fromDocumentText(OvoNameString(base)) + " (" + resource + ")";
+    std::string name = fromDocumentText(OvoNameString(base));
+    return name.append(" (").append(resource).append(")");
 }
 
 std::string unreadFontPart(OvoObj font) {
@@ -80,7 +81,9 @@ void UnreadParts::inspect(PDPage page, const Warn& warn) {
             if (!isA(font, OvoDict)) continue;
             const std::string what = unreadFontPart(font);
             const std::string name = fontName(key, font);
-            if (!what.empty() && isNew(identityOf(font, name))) warn("the font " + name + ' ' + what);
+            if (what.empty() || !isNew(identityOf(font, name))) continue;
+            std::string message = "the font " + name;
+            warn(message.append(" ").append(what));
         }
         for (const auto& [key, xobject] : entriesOf(resources, "XObject")) {
             if (!isA(xobject, OvoStream)) continue;
