@@ -58,19 +58,19 @@ void KSExtensionRec::destroyCallback(KSCallback callback) const {
 }
 
 void KSExtensionUnload(KSExtension extension) {
-    entry([&] { extension->unload(); });
+    entry([&] { required(extension).unload(); });
 }
 
 int32_t KSExtensionGetUIName(KSExtension extension, char* buffer, int32_t size) {
-    return entry([&] { return extension->uiName(buffer, size); });
+    return entry([&] { return required(extension).uiName(buffer, size); });
 }
 
 KSCallback KSCallbackCreate(KSExtension extension, KSProc proc) {
-    return entry([&] { return extension->createCallback(proc); });
+    return entry([&] { return required(extension).createCallback(proc); });
 }
 
 void KSCallbackDestroy(KSExtension extension, KSCallback callback) {
-    entry([&] { extension->destroyCallback(callback); });
+    entry([&] { required(extension).destroyCallback(callback); });
 }
 
 void KSCallbackDestroy_20(KSCallback callback) {

@@ -115,6 +115,7 @@ KSExtensionHandler* KSGetExtensionHandlerByName(KSAtom name) {
 
 KSExtensionHandler* KSEnumExtensionHandlers(KSBool (*proc)(KSExtensionHandler*, void*), void* clientData) {
     return entry([&]() -> KSExtensionHandler* {
+        requireArgument(proc != nullptr);
         for (size_t index = 0; index < manager.handlers.size(); ++index) {
             KSExtensionHandler* handler = manager.handlers[index].handler;
             if (!callHost(proc, handler, clientData)) return handler;
@@ -131,8 +132,8 @@ KSExtension KSExtensionNew(KSAtom handlerName, void* clientData) {
 }
 
 void KSExtensionSetName(KSExtension extension, KSAtom name) {
-    if (!extension->isLoaded()) return;
     entry([&] {
+        if (!required(extension).isLoaded()) return;
         forEachLoaded([&](const KSExtensionRec& other) {
             require(name == KSAtomNull || other.name() != name, ExtensionError::NameTaken);
         });

@@ -57,6 +57,7 @@ HFTServer HFTServerNew(const char* name, HFTServerProvideProc provide, HFTServer
     return entry([&] {
         HFTServerRec unlisted{.provide = provide, .destroy = destroy, .clientData = clientData};
         ScopeExit onFailure([&] { HFTServerDestroy(&unlisted); });
+        requireArgument(name != nullptr);
         const HFTServer server = addServer(name);
         onFailure.dismiss();
         unlisted.name = server->name;
@@ -76,7 +77,7 @@ KSAtom HFTServerGetName(HFTServer server) { return server ? server->name : KSAto
 
 HFT HFTServerGetHFT(HFTServer server, uint32_t version) {
     return entry([&] {
-        if (server->builtIn) return provideBuiltIn(*server, version);
+        if (required(server).builtIn) return provideBuiltIn(*server, version);
         return server->provide ? callHost(server->provide, server, version, server->clientData) : nullptr;
     });
 }

@@ -3,6 +3,7 @@
 #include <vern/support.h>
 
 #include "extensions/server.h"
+#include "support/error.h"
 
 namespace vern::extensions {
 namespace {
@@ -28,7 +29,12 @@ HFTServer KSRegisterKestSupportHFTServer() { return serve(kKestSupport); }
 
 Fixed KSHFTClientFixedMul(Fixed a, Fixed b) { return FixedMul(a, b); }
 Fixed KSHFTClientFixedDiv(Fixed a, Fixed b) { return FixedDiv(a, b); }
-Fixed KSHFTClientCStringToFixed(const char* text) { return CStringToFixed(text); }
+Fixed KSHFTClientCStringToFixed(const char* text) {
+    return vern::entry([&] {
+        vern::requireArgument(text != nullptr);
+        return CStringToFixed(text);
+    });
+}
 
 void KSHFTClientFixedToCString(Fixed value, char* buffer, size_t size, int16_t precision) {
     FixedToCString(value, buffer, size, precision);

@@ -130,7 +130,9 @@ KSBool PDFontIsEmbedded(PDFont font) {
     });
 }
 
-KSBool PDFontIsSubset(PDFont font) { return font->isSubset(); }
+KSBool PDFontIsSubset(PDFont font) {
+    return entry([&] { return required(font).isSubset(); });
+}
 
 void PDFontExtractEmbeddedFont(PDFont font, const PDFontExtractProcs* procs, void* clientData) {
     entry([&] {
@@ -146,4 +148,6 @@ void PDFontExtractEmbeddedFont(PDFont font, const PDFontExtractProcs* procs, voi
     });
 }
 
-KSBool PDFontWasExtracted(PDFont font) { return font->has(FontFlag::Extracted); }
+KSBool PDFontWasExtracted(PDFont font) {
+    return entry([&] { return required(font).has(FontFlag::Extracted); });
+}

@@ -166,7 +166,9 @@ void PDFontRec::loadEncoding() {
                                                        : &fontTable(doc).encodings.recordFor(*this);
 }
 
-int16_t PDFontGetEncodingIndex(PDFont font) { return font->encodingIndex; }
+int16_t PDFontGetEncodingIndex(PDFont font) {
+    return entry([&] { return required(font).encodingIndex; });
+}
 
 const char* const* PDFontAcquireEncodingArray(PDFont font) {
     return entry([&] {
@@ -176,7 +178,7 @@ const char* const* PDFontAcquireEncodingArray(PDFont font) {
 }
 
 const PDEncodingRec* PDFontAcquireXlateTable(PDFont font) {
-    return entry([&] { return font->encoding(); });
+    return entry([&] { return required(font).encoding(); });
 }
 
 // Records last as long as their documents, so there is nothing to count.

@@ -81,7 +81,7 @@ KSAtom PDFontGetNameAtom(PDFont font) {
 }
 
 void PDFontSetAlias(PDFont font, const char* alias) {
-    entry([&] { font->alias = alias ? alias : ""; });
+    entry([&] { required(font).alias = alias ? alias : ""; });
 }
 
 int32_t PDFontGetAlias(PDFont font, char* buffer, int32_t size) {
@@ -96,7 +96,7 @@ uint16_t PDFontGetCharSet(PDFont font) {
 }
 
 uint8_t PDFontGetStyle(PDFont font) {
-    return entry([&] { return font->style(); });
+    return entry([&] { return required(font).style(); });
 }
 
 void PDFontSetClientData(PDFont font, void* clientData) {

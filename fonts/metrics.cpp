@@ -148,6 +148,7 @@ void PDFontRec::setMetrics(PDFontMetrics wanted) {
 
 void PDFontGetMetrics(PDFont font, PDFontMetrics* metrics, int32_t size) {
     entry([&] {
+        requireArgument(metrics != nullptr);
         const PDFontMetrics all = checked(font).metrics();
         KSmemcpy(metrics, &all, std::min<int32_t>(size, sizeof all));
     });
@@ -174,13 +175,14 @@ int16_t PDFontGetItalicAngle(PDFont font) { return metric<&PDFontMetrics::italic
 
 void PDFontGetBBox(PDFont font, FixedRect* bbox) {
     entry([&] {
+        requireArgument(bbox != nullptr);
         *bbox = checked(font).isType3() ? getFontBBox(font->dictionary).value_or(FixedRect{}) : font->metrics().bbox;
     });
 }
 
 void PDFontGetFontMatrix(PDFont font, FixedMatrix* matrix) {
     entry([&] {
-        requireArgument(font->isType3());
+        requireArgument(matrix && required(font).isType3());
         const auto found = getFontMatrix(font->dictionary);
         require(found.has_value(), PageError::BadFontMatrix);
         *matrix = *found;

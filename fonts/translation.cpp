@@ -93,25 +93,42 @@ void logUntranslatable(PDFontRec& font, Bytes codes) {
 using namespace vern;
 using namespace vern::fonts;
 
+namespace {
+
+// Codes may be missing only where there are none to read.
+void requireCodes(const uint8_t* codes, const uint8_t* translated, uint32_t count) {
+    requireArgument((codes && translated) || count == 0);
+}
+
+}  // namespace
+
 KSBool PDFontXlateString(PDFont font, const uint8_t* codes, uint8_t* hostCodes, uint32_t count) {
     return entry([&] {
-        const PDEncodingRec* encoding = font->encoding();
+        requireCodes(codes, hostCodes, count);
+        const PDEncodingRec* encoding = required(font).encoding();
         if (encoding) translate(encoding->toHost, {codes, count}, hostCodes);
         return encoding != nullptr;
     });
 }
 
 KSBool PDFontXlateOkay(PDFont font, const uint8_t* codes, uint8_t* hostCodes, uint32_t count) {
-    return entry([&] { return font->encoding() && translateExactly(*font->encoding(), {codes, count}, hostCodes); });
+    return entry([&] {
+        requireCodes(codes, hostCodes, count);
+        return required(font).encoding() && translateExactly(*font->encoding(), {codes, count}, hostCodes);
+    });
 }
 
 void PDFontXlateStringToPDFDocEnc(PDFont font, const uint8_t* codes, uint8_t* docCodes, uint32_t count) {
-    entry([&] { translate(requiredEncoding(*font).toPDFDoc, {codes, count}, docCodes); });
+    entry([&] {
+        requireCodes(codes, docCodes, count);
+        translate(requiredEncoding(required(font)).toPDFDoc, {codes, count}, docCodes);
+    });
 }
 
 void PDFontXlateWidths(PDFont font, const uint16_t widths[256], uint16_t hostWidths[256]) {
     entry([&] {
-        const PDEncodingRec* encoding = font->encoding();
+        requireArgument(widths && hostWidths);
+        const PDEncodingRec* encoding = required(font).encoding();
         CodeWidths moved{};
         for (uint16_t code = 0; code < 256; ++code) {
             const uint16_t hostCode = encoding ? encoding->toHost[code] : code;
@@ -123,7 +140,8 @@ void PDFontXlateWidths(PDFont font, const uint16_t widths[256], uint16_t hostWid
 
 void PDFontXlateWidthsToPDFDocEnc(PDFont font, const uint16_t widths[256], uint16_t docWidths[256]) {
     entry([&] {
-        const PDEncodingRec& encoding = requiredEncoding(*font);
+        requireArgument(widths && docWidths);
+        const PDEncodingRec& encoding = requiredEncoding(required(font));
         CodeWidths moved{};
         bool metSpace = false;
         for (uint16_t code = 0; code < 256; ++code) {
@@ -141,9 +159,11 @@ KSBool PDFontBuildXlateForFontServer(PDFont font, const uint8_t* codes, uint8_t*
                                      FixedPoint* hostAdvances, uint16_t count, uint16_t* hostCount,
                                      KSBool* untranslatable) {
     return entry([&] {
+        requireCodes(codes, hostCodes, count);
+        requireArgument(hostCount && untranslatable);
         *hostCount = 0;
         *untranslatable = false;
-        if (!font->encoding()) return false;
+        if (!required(font).encoding()) return false;
         const Expansion expansion = translateExpanding(*font, {codes, count}, advances, hostCodes, hostAdvances);
         require(expansion.count <= UINT16_MAX, GeneralError::LimitExceeded);
         *hostCount = uint16_t(expansion.count);
@@ -153,11 +173,22 @@ KSBool PDFontBuildXlateForFontServer(PDFont font, const uint8_t* codes, uint8_t*
 }
 
 void PDFontLogUnableToXlateError(PDFont font, const uint8_t* codes, uint16_t count) {
-    entry([&] { logUntranslatable(*font, {codes, count}); });
+    entry([&] {
+        requireArgument(codes || count == 0);
+        logUntranslatable(required(font), {codes, count});
+    });
 }
 
-void PDFontSetXlate(PDFont font, KSBool xlate) { font->set(FontFlag::XlateToHost, xlate); }
-KSBool PDFontGetXlate(PDFont font) { return font->has(FontFlag::XlateToHost); }
+void PDFontSetXlate(PDFont font, KSBool xlate) {
+    entry([&] { required(font).set(FontFlag::XlateToHost, xlate); });
+}
+KSBool PDFontGetXlate(PDFont font) {
+    return entry([&] { return required(font).has(FontFlag::XlateToHost); });
+}
 
-void PDFontSetUsePDFDocEncoding(PDFont font, KSBool use) { font->set(FontFlag::XlateToPDFDoc, use); }
-KSBool PDFontGetUsePDFDocEncoding(PDFont font) { return font->has(FontFlag::XlateToPDFDoc); }
+void PDFontSetUsePDFDocEncoding(PDFont font, KSBool use) {
+    entry([&] { required(font).set(FontFlag::XlateToPDFDoc, use); });
+}
+KSBool PDFontGetUsePDFDocEncoding(PDFont font) {
+    return entry([&] { return required(font).has(FontFlag::XlateToPDFDoc); });
+}

@@ -117,6 +117,7 @@ bool PDFontRec::hasSameWidthsAs(PDFontRec& other) {
 
 void PDFontGetWidths(PDFont font, uint16_t widths[256]) {
     entry([&] {
+        requireArgument(widths != nullptr);
         const auto rounded = roundedWidths(checked(font));
         std::copy(rounded.begin(), rounded.end(), widths);
     });
@@ -129,4 +130,6 @@ void VernFontGetAdvances(PDFont font, Fixed advances[256]) {
     });
 }
 
-int16_t PDFontGetMissingWidth(PDFont font) { return font->widths().missingWidth; }
+int16_t PDFontGetMissingWidth(PDFont font) {
+    return entry([&] { return required(font).widths().missingWidth; });
+}

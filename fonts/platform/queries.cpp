@@ -38,7 +38,7 @@ KSBool WFGetRFXFontCharacteristics(PDFont font, char* name, uint32_t* style) {
     uint32_t bits = 0;
     bool bound = false;
     caught([&] { bound = KestFSGetPlatformFontInfo(font, name, kWFFontNameSize, &bits); });
-    if (bound) {
+    if (bound && style) {
         *style = (bits & kFSStyleItalic ? kWFStyleItalic : 0) | (bits & kFSStyleBold ? kWFStyleBold : 0) |
                  (bits & kFSStyleRegular ? kWFStyleRegular : 0);
     }
@@ -46,14 +46,14 @@ KSBool WFGetRFXFontCharacteristics(PDFont font, char* name, uint32_t* style) {
 }
 
 KSBool WFGetSubstitutedFont(PDFont font, void*, char* name, KSAtom* kind, KSBool* embedded, KSBool* reencoded) {
-    *name = '\0';
-    *kind = 0;
-    uint32_t info = kFSFontSubstituted;
+    if (name) *name = '\0';
+    if (kind) *kind = 0;
+    uint32_t info = font ? kFSFontSubstituted : 0;
     caught([&] {
-        if (PDFontHaveRef(font)) info = KestFSGetFontInfo(font, name, kWFFontNameSize, kind);
+        if (font && PDFontHaveRef(font)) info = KestFSGetFontInfo(font, name, name ? kWFFontNameSize : 0, kind);
     });
-    *embedded = (info & kFSFontEmbedded) != 0;
-    *reencoded = (info & kFSFontReencoded) != 0;
+    if (embedded) *embedded = (info & kFSFontEmbedded) != 0;
+    if (reencoded) *reencoded = (info & kFSFontReencoded) != 0;
     return (info & kFSFontSubstituted) != 0;
 }
 
@@ -65,7 +65,9 @@ void WFTossEmbeddedFonts() {}
 
 KSBool WFUsingLoadableRFX() { return false; }
 KSBool WFUsingSystemRFX() { return false; }
-void WFGetRFXVersion(char* buffer) { std::strcpy(buffer, "02.001"); }
+void WFGetRFXVersion(char* buffer) {
+    if (buffer) std::strcpy(buffer, "02.001");
+}
 KSBool WFMarkPrintJob() { return true; }
 
 int32_t WFSetDriverInfo(const char* name, uint16_t value) {
@@ -76,8 +78,8 @@ int32_t WFSetDriverInfo(const char* name, uint16_t value) {
 }
 
 char* WFGetDriverInfo(char* buffer, uint16_t* value) {
-    *value = gHost.driver ? gHost.driver->value : 0;
-    return gHost.driver ? std::strcpy(buffer, gHost.driver->name) : nullptr;
+    if (value) *value = gHost.driver ? gHost.driver->value : 0;
+    return gHost.driver && buffer ? std::strcpy(buffer, gHost.driver->name) : nullptr;
 }
 
 void WFAppIsInitialized(uint32_t value) { gHost.appInitialized = value; }

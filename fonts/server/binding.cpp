@@ -281,19 +281,25 @@ using namespace vern;
 using namespace vern::fonts;
 
 int32_t PDFontGetRef(PDFont font) {
-    if (font->has(FontFlag::HasRef)) return font->ref;
-    return entry([&] { return serverIdOf(*font); });
+    if (font && font->has(FontFlag::HasRef)) return font->ref;
+    return entry([&] { return serverIdOf(required(font)); });
 }
 
 void PDFontSetRef(PDFont font, int32_t id) {
-    font->ref = id;
-    font->set(FontFlag::HasRef);
+    entry([&] {
+        required(font).ref = id;
+        font->set(FontFlag::HasRef);
+    });
 }
 
-KSBool PDFontHaveRef(PDFont font) { return font->has(FontFlag::HasRef); }
+KSBool PDFontHaveRef(PDFont font) {
+    return entry([&] { return required(font).has(FontFlag::HasRef); });
+}
 
-void PDFontClearRef(PDFont font) { font->set(FontFlag::HasRef, false); }
+void PDFontClearRef(PDFont font) {
+    entry([&] { required(font).set(FontFlag::HasRef, false); });
+}
 
 void PDFontNotFound(PDFont font, uint8_t substituteCode) {
-    entry([&] { markNotFound(*font, substituteCode); });
+    entry([&] { markNotFound(required(font), substituteCode); });
 }

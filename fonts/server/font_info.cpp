@@ -42,14 +42,15 @@ using namespace vern::fonts;
 
 uint32_t FSGetFontInfo(PDFont font, char* name, int32_t size, KSAtom* kind) {
     return entry([&] {
+        PDFontRec& asked = required(font);
         copyName("", name, size);
-        return fontInfo(boundFont(*font), name, size, kind);
+        return fontInfo(boundFont(asked), name, size, kind);
     });
 }
 
 uint32_t KestFSGetFontInfo(PDFont font, char* name, int32_t size, KSAtom* kind) {
     return entry([&] {
-        const ServerFont* bound = font->has(FontFlag::HasRef) ? boundFont(*font) : nullptr;
+        const ServerFont* bound = required(font).has(FontFlag::HasRef) ? boundFont(*font) : nullptr;
         const std::string_view plainName = withoutSubsetPrefix(font->nameText());
         copyName(bound && plainName != font->nameText() ? plainName : "", name, size);
         return fontInfo(bound, name, size, kind);
@@ -58,7 +59,8 @@ uint32_t KestFSGetFontInfo(PDFont font, char* name, int32_t size, KSAtom* kind) 
 
 KSBool KestFSGetPlatformFontInfo(PDFont font, char* name, int32_t size, uint32_t* style) {
     return entry([&] {
-        if (!font->has(FontFlag::HasRef)) return false;
+        requireArgument(style != nullptr);
+        if (!required(font).has(FontFlag::HasRef)) return false;
         *style = 0;
         const ServerFont* bound = boundFont(*font);
         if (!bound || !bound->getServerName(name, size)) return false;
@@ -73,7 +75,7 @@ KSBool KestFSGetPlatformFontInfo(PDFont font, char* name, int32_t size, uint32_t
 
 int32_t KestFSGetEncodingAction(PDFont font, KSBool useCodes) {
     return entry([&] {
-        const ServerFont* bound = boundFont(*font);
+        const ServerFont* bound = boundFont(required(font));
         const auto serverHas = [&](uint32_t flags) { return bound && bound->serverHas(flags); };
         if (useCodes || serverHas(Server::kType1)) return kFSSendFontCodes;
         const bool isNative = font->encodingIndex == platSpec().nativeEncoding || font->encodingIndex == kPDNoEncoding;
@@ -84,7 +86,7 @@ int32_t KestFSGetEncodingAction(PDFont font, KSBool useCodes) {
 
 int32_t KestFSDownloadPSFont(PDFont font, void* context) {
     return entry([&]() -> int32_t {
-        if (font->isType3()) return kFSDownloadUnknownFont;
+        if (required(font).isType3()) return kFSDownloadUnknownFont;
         const ServerFont* bound = boundFont(*font);
         const DownloadResult result = bound ? bound->download(context) : DownloadResult::NoSource;
         return result == DownloadResult::UnknownFont ? kFSDownloadUnknownFont : int32_t(result);

@@ -111,4 +111,6 @@ void FSReinitialize() {
     });
 }
 
-void KestFSRgstPlatSpec(const KestFSPlatSpec* spec) { gPlatSpec = *spec; }
+void KestFSRgstPlatSpec(const KestFSPlatSpec* spec) {
+    entry([&] { gPlatSpec = required(spec); });
+}

@@ -28,10 +28,11 @@ VERN_API int32_t WFGetPrivateProfileString(const char* section, const char* key,
 enum { kWFFontNameSize = 64 };
 enum { kWFStyleItalic = 0x01, kWFStyleBold = 0x20, kWFStyleRegular = 0x40 };
 
-/* The server's name for a bound font, in kWFFontNameSize bytes, and its kWFStyle bits. False if it is not bound. */
+/* The server's name for a bound font, in kWFFontNameSize bytes, and its kWFStyle bits. False if it is not bound, and
+ * for a NULL font or name; a NULL `style` is not written. */
 VERN_API KSBool WFGetRFXFontCharacteristics(PDFont font, char* name, uint32_t* style);
 /* Whether another font stands in for this one, as is said of any that is not bound. `name`, of kWFFontNameSize bytes,
- * and `kind` are as for KestFSGetFontInfo. */
+ * and `kind` are as for KestFSGetFontInfo. A NULL font answers false; NULL outputs are not written. */
 VERN_API KSBool WFGetSubstitutedFont(PDFont font, void* reserved, char* name, KSAtom* kind, KSBool* embedded,
                                      KSBool* reencoded);
 /* Has each loaded font of the document bound afresh on its next use, as is needed after FSReinitialize. */
@@ -44,7 +45,7 @@ VERN_API void WFTossEmbeddedFonts(void);
 /* Both answer false. */
 VERN_API KSBool WFUsingLoadableRFX(void);
 VERN_API KSBool WFUsingSystemRFX(void);
-/* Copies "02.001". */
+/* Copies "02.001". NULL is ignored. */
 VERN_API void WFGetRFXVersion(char* buffer);
 /* Answers true. */
 VERN_API KSBool WFMarkPrintJob(void);
@@ -55,7 +56,8 @@ enum { kWFDriverNameSize = 40 };
 
 /* Keeps a printer driver's name, cut to fit, and a value; answers the bytes kept. NULL forgets both and answers 0. */
 VERN_API int32_t WFSetDriverInfo(const char* name, uint16_t value);
-/* Copies the name into `buffer`, of kWFDriverNameSize bytes, and answers that. NULL, and a value of 0, without one. */
+/* Copies the name into `buffer`, of kWFDriverNameSize bytes, and answers that. NULL, and a value of 0, without one.
+ * A NULL `buffer` answers NULL, and a NULL `value` is not written. */
 VERN_API char* WFGetDriverInfo(char* buffer, uint16_t* value);
 
 /* Sets and gets the host's word for whether it has started. */
