@@ -38,6 +38,7 @@ void PDDocEnumFonts(PDDoc doc, int32_t firstPage, int32_t lastPage, PDFontEnumPr
                     const PDProgressMonitor* monitor, void* monitorData) {
     entry([&] {
         const HeldDocument held = hold(checked(doc));
+        requireArgument(proc != nullptr);
         const PageRange range = PDDocNormalizePageRange(*doc, firstPage, lastPage);
         const Progress progress(range.first < range.last ? monitor : nullptr, monitorData);
         progress.setDuration(range.last - range.first + 1);
@@ -57,6 +58,7 @@ void PDDocEnumFonts(PDDoc doc, int32_t firstPage, int32_t lastPage, PDFontEnumPr
 void PDDocEnumLoadedFonts(PDDoc doc, PDFontEnumProc proc, void* clientData) {
     entry([&] {
         const HeldDocument held = hold(checked(doc));
+        requireArgument(proc != nullptr);
         for (size_t index = 0; const PDFont font = fonts::loadedFont(doc, index); ++index) {
             if (!callHost(proc, font, nullptr, clientData)) break;
         }

@@ -3,6 +3,7 @@
 #include <vern/document/model.h>
 
 #include "resources/glyph_index.h"
+#include "support/error.h"
 
 namespace {
 
@@ -43,9 +44,15 @@ void translate(const CodeTable& table, const uint8_t* source, uint8_t* target, u
 }  // namespace
 
 void PDXlateToHost(const uint8_t* source, uint8_t* target, uint32_t count) {
-    translate(kToHost, source, target, count);
+    vern::entry([&] {
+        vern::requireArgument(source && target);
+        translate(kToHost, source, target, count);
+    });
 }
 
 void PDXlateToPDFDocEnc(const uint8_t* source, uint8_t* target, uint32_t count) {
-    translate(kToPDFDoc, source, target, count);
+    vern::entry([&] {
+        vern::requireArgument(source && target);
+        translate(kToPDFDoc, source, target, count);
+    });
 }

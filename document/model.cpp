@@ -78,14 +78,19 @@ void PDShutdown() {
 }
 
 void PDGetVersion(uint16_t* major, uint16_t* minor) {
-    *major = 2;
-    *minor = 2;
+    entry([&] {
+        required(major) = 2;
+        required(minor) = 2;
+    });
 }
 
 const char* PDGetDevelopmentVersion() { return "d14"; }
 
 void PDEnumDocs(PDDocEnumProc proc, void* clientData) {
-    entry([&] { forEachDocument([&](PDDocRec& doc) { return callHost(proc, &doc, clientData) != 0; }); });
+    entry([&] {
+        requireArgument(proc != nullptr);
+        forEachDocument([&](PDDocRec& doc) { return callHost(proc, &doc, clientData) != 0; });
+    });
 }
 
 void PDInitImageCache(uint32_t limit) {

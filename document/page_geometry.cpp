@@ -90,33 +90,35 @@ int16_t PDPageGetRotate(PDPage page) {
 }
 
 void PDPageGetMediaBox(PDPage page, FixedRect* box) {
-    entry([&] { *box = toFixedRect(checked(page).mediaBox); });
+    entry([&] { required(box) = toFixedRect(checked(page).mediaBox); });
 }
 
 void PDPageGetCropBox(PDPage page, FixedRect* box) {
-    entry([&] { *box = toFixedRect(checked(page).cropBox); });
+    entry([&] { required(box) = toFixedRect(checked(page).cropBox); });
 }
 
 void PDPageGetBBox(PDPage page, FixedRect* box) {
     entry([&] {
+        FixedRect& result = required(box);
         if (!checked(page).contentBox) content::measureContent(page);
-        *box = toFixedRect(page->contentBox.value_or(page->cropBox));
+        result = toFixedRect(page->contentBox.value_or(page->cropBox));
     });
 }
 
 void PDPageGetSize(PDPage page, Fixed* width, Fixed* height) {
     entry([&] {
+        requireArgument(width && height);
         *width = intToFixed(checked(page).width);
         *height = intToFixed(page->height);
     });
 }
 
 void PDPageGetDefaultMatrix(PDPage page, FixedMatrix* matrix) {
-    entry([&] { *matrix = checked(page).defaultMatrix(); });
+    entry([&] { required(matrix) = checked(page).defaultMatrix(); });
 }
 
 void PDPageGetFlippedMatrix(PDPage page, FixedMatrix* matrix) {
-    entry([&] { *matrix = checked(page).flippedMatrix(); });
+    entry([&] { required(matrix) = checked(page).flippedMatrix(); });
 }
 
 int16_t PDDocGetMaxPageSize() { return 0; }

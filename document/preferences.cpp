@@ -51,6 +51,8 @@ KSBool PDPrefSetColorCal(const PDColorCal* calibration) {
 }
 
 KSBool PDPrefGetColorCal(PDColorCal* calibration) {
-    *calibration = isRunning() ? content::PDPrefGetColorCalValues() : PDColorCal{};
-    return true;
+    return entry([&]() -> KSBool {
+        required(calibration) = isRunning() ? content::PDPrefGetColorCalValues() : PDColorCal{};
+        return true;
+    });
 }

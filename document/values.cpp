@@ -26,17 +26,8 @@ constexpr DateField kDateFields[] = {
 
 int componentsOf(uint16_t space) { return space == kPDDeviceGray ? 1 : space == kPDDeviceRGB ? 3 : 4; }
 
-}  // namespace
-
-void PDTimeRecToString(const PDTimeRec* time, char* buffer, int32_t size) {
-    if (size < 1) return;
-    std::snprintf(buffer, size_t(size), "%s%04d%02d%02d%02d%02d%02d", kDatePrefix.data(), time->year, time->month,
-                  time->day, time->hour, time->minute, time->second);
-}
-
-KSBool PDStringToTimeRec(const char* text, PDTimeRec* time) {
-    *time = {.month = 1, .day = 1};
-    std::string_view rest = text;
+bool readDate(std::string_view rest, PDTimeRec& time) {
+    time = {.month = 1, .day = 1};
     if (rest.starts_with(kDatePrefix)) rest.remove_prefix(kDatePrefix.size());
 
     for (const DateField& field : kDateFields) {
@@ -46,12 +37,30 @@ KSBool PDStringToTimeRec(const char* text, PDTimeRec* time) {
             if (!isDigit(digit)) return false;
             value = value * 10 + (digit - '0');
         }
-        time->*field.member = int16_t(value);
+        time.*field.member = int16_t(value);
         if (value < field.least || value > field.most) return false;
         rest.remove_prefix(field.digits);
     }
-    time->zone = kPDTimeZoneUnknown;
+    time.zone = kPDTimeZoneUnknown;
     return true;
+}
+
+}  // namespace
+
+void PDTimeRecToString(const PDTimeRec* time, char* buffer, int32_t size) {
+    entry([&] {
+        requireArgument(time && buffer);
+        if (size < 1) return;
+        std::snprintf(buffer, size_t(size), "%s%04d%02d%02d%02d%02d%02d", kDatePrefix.data(), time->year, time->month,
+                      time->day, time->hour, time->minute, time->second);
+    });
+}
+
+KSBool PDStringToTimeRec(const char* text, PDTimeRec* time) {
+    return entry([&] {
+        requireArgument(text && time);
+        return readDate(text, *time);
+    });
 }
 
 int32_t PDGetInfo(OvoObj infoDict, const char* key, char* buffer, int32_t size) {
@@ -64,7 +73,7 @@ int32_t PDGetInfo(OvoObj infoDict, const char* key, char* buffer, int32_t size) 
 
 KSBool PDColorValueEqualWithin(const PDColorValue* a, const PDColorValue* b, Fixed tolerance) {
     return entry([&] {
-        requireArgument(a->space == b->space);
+        requireArgument(required(a).space == required(b).space);
         return std::equal(a->value, a->value + componentsOf(a->space), b->value, [&](int64_t x, int64_t y) {
             return y >= std::max<int64_t>(x - tolerance, 0) && y <= x + tolerance;
         });

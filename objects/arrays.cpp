@@ -18,7 +18,7 @@ OvoObj OvoNewArray(OvoDoc doc, KSBool indirect, int32_t capacity) {
     return entry([&] {
         const size_t slots = capacity > 0 ? size_t(capacity) : kDefaultCapacity;
         require(slots <= kMaxSlots, ObjectError::ContainerFull);
-        return doc->store().create(Body::newContainer(OvoArray, {}, slots), indirect != 0);
+        return required(doc).store().create(Body::newContainer(OvoArray, {}, slots), indirect != 0);
     });
 }
 

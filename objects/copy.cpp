@@ -150,8 +150,10 @@ private:
 }  // namespace vern::objects
 
 OvoObj OvoObjCopyTree(OvoObj obj, OvoDoc destDoc, const OvoObjCopyProcs* procs, void* clientData) {
-    return vern::entry(
-        [&] { return vern::objects::TreeCopier(destDoc, procs ? *procs : OvoObjCopyProcs{}, clientData).copy(obj); });
+    return vern::entry([&] {
+        vern::requireArgument(destDoc != nullptr);
+        return vern::objects::TreeCopier(destDoc, procs ? *procs : OvoObjCopyProcs{}, clientData).copy(obj);
+    });
 }
 
 OvoObj OvoObjCopyMe(OvoObj obj, OvoDoc destDoc) {

@@ -68,7 +68,7 @@ OvoObj OvoNewDict(OvoDoc doc, KSBool indirect, int32_t capacity) {
     return entry([&] {
         const size_t slots = 2 * (capacity > 0 ? size_t(capacity) : kDefaultPairs);
         require(slots <= kMaxSlots, ObjectError::ContainerFull);
-        return doc->store().create(Body::newContainer(OvoDict, {}, slots), indirect != 0);
+        return required(doc).store().create(Body::newContainer(OvoDict, {}, slots), indirect != 0);
     });
 }
 
@@ -118,6 +118,7 @@ void OvoDictUnhook(OvoObj dict, KSAtom key) {
 
 char* OvoDictGetInfoEntry(OvoObj dict, const char* key, uint32_t* length) {
     return entry([&] {
+        requireArgument(key != nullptr);
         if (length) *length = 0;
         const OvoObj value = isDict(dict) ? OvoDictGet(dict, intern(key)) : kNull;
         return isString(value) ? OvoStringValue(value, length) : nullptr;
@@ -126,6 +127,7 @@ char* OvoDictGetInfoEntry(OvoObj dict, const char* key, uint32_t* length) {
 
 void OvoDictSetInfoEntry(OvoObj dict, const char* key, const char* bytes, uint32_t length) {
     entry([&] {
+        requireArgument(key != nullptr);
         const KSAtom atom = intern(key);
         OvoDoc doc = OvoObjGetDoc(dict);
         require(doc != nullptr, ObjectError::ExpectedDict);
@@ -135,7 +137,7 @@ void OvoDictSetInfoEntry(OvoObj dict, const char* key, const char* bytes, uint32
 
 void OvoDictGetRect(OvoObj dict, KSAtom key, FixedRect* rect) {
     entry([&] {
-        *rect = {};
+        required(rect) = {};
         const std::optional<OvoObj> array = lookUp(dict, key);
         if (!array) return;
         int32_t index = 0;
@@ -148,7 +150,8 @@ void OvoDictGetRect(OvoObj dict, KSAtom key, FixedRect* rect) {
 void OvoDictPutRect(OvoDoc doc, OvoObj dict, KSAtom key, const FixedRect* rect) {
     entry([&] {
         const auto rounded = [](Fixed side) { return directInteger(saturate<int16_t>(fixedRound(side))); };
-        const OvoObj sides[] = {rounded(rect->left), rounded(rect->bottom), rounded(rect->right), rounded(rect->top)};
-        putNew(dict, key, doc->store().create(Body::newContainer(OvoArray, sides, std::size(sides)), false));
+        const FixedRect& box = required(rect);
+        const OvoObj sides[] = {rounded(box.left), rounded(box.bottom), rounded(box.right), rounded(box.top)};
+        putNew(dict, key, required(doc).store().create(Body::newContainer(OvoArray, sides, std::size(sides)), false));
     });
 }

@@ -49,24 +49,34 @@ void OvoDocDispose(OvoDoc doc) {
 void OvoDocSave(OvoDoc) {}
 
 void OvoDocGetVersion(OvoDoc doc, uint16_t* major, uint16_t* minor) {
-    if (major) *major = doc->majorVersion;
-    if (minor) *minor = uint8_t(doc->minorVersion);
+    entry([&] {
+        const OvoDocRec& rec = required(doc);
+        if (major) *major = rec.majorVersion;
+        if (minor) *minor = uint8_t(rec.minorVersion);
+    });
 }
 
 int16_t OvoDocSetMinorVersion(OvoDoc doc, int16_t minor) {
-    if (minor > doc->minorVersion) doc->minorVersion = uint16_t(minor);
-    return minor;
+    return entry([&] {
+        OvoDocRec& rec = required(doc);
+        if (minor > rec.minorVersion) rec.minorVersion = uint16_t(minor);
+        return minor;
+    });
 }
 
 KSBool OvoDocGetID(OvoDoc doc, uint8_t** part1, uint8_t** part2, uint32_t* length1, uint32_t* length2) {
-    if (!doc->identifier[0] && !doc->identifier[1]) return false;
-    reportPart(doc->identifier[0], part1, length1);
-    reportPart(doc->identifier[1], part2, length2);
-    return true;
+    return entry([&]() -> KSBool {
+        const OvoDocRec& rec = required(doc);
+        if (!rec.identifier[0] && !rec.identifier[1]) return false;
+        reportPart(rec.identifier[0], part1, length1);
+        reportPart(rec.identifier[1], part2, length2);
+        return true;
+    });
 }
 
 void OvoDocSetID(OvoDoc doc, const uint8_t* part1, const uint8_t* part2, uint32_t length1, uint32_t length2) {
     entry([&] {
+        requireArgument(doc != nullptr);
         BodyPtr first = identifierPart(part1, length1);
         BodyPtr second = identifierPart(part2, length2);
         doc->identifier = {std::move(first), std::move(second)};
@@ -75,7 +85,7 @@ void OvoDocSetID(OvoDoc doc, const uint8_t* part1, const uint8_t* part2, uint32_
 
 void OvoDocSetCryptData(OvoDoc doc, int32_t perObjectKeys, const uint8_t* key, int32_t length) {
     entry([&] {
-        doc->store().forgetFileContents();
+        required(doc).store().forgetFileContents();
         doc->keys.set(key ? DocumentKey({key, size_t(std::max(length, 0))}, perObjectKeys > 0) : DocumentKey());
     });
 }

@@ -30,7 +30,7 @@ int32_t scalarValue(OvoObj obj, OvoObjType type) {
 }
 
 OvoObj newScalar(OvoDoc doc, KSBool indirect, OvoObj value) {
-    return indirect ? entry([&] { return doc->store().createIndirect(value); }) : value;
+    return indirect ? entry([&] { return required(doc).store().createIndirect(value); }) : value;
 }
 
 Entry* findEntry(OvoObj obj) {
@@ -110,6 +110,7 @@ void OvoObjSetClientFlag(OvoObj obj, uint16_t flag) {
 
 KSBool OvoObjEnum(OvoObj obj, OvoObjEnumProc proc, void* clientData) {
     return entry([&] {
+        requireArgument(proc != nullptr);
         const OvoObjType type = typeOf(obj);
         if (type == OvoStream) return callHost(proc, OvoStreamDict(obj), kNull, clientData) != 0;
         if (type != OvoDict && type != OvoArray) return true;
@@ -146,7 +147,7 @@ OvoObj OvoNewName(OvoDoc doc, KSBool indirect, KSAtom name) { return newScalar(d
 OvoObj OvoNewString(OvoDoc doc, KSBool indirect, const char* bytes, uint32_t length) {
     return entry([&] {
         require(length <= Body::kMaxCount, SyntaxError::StringTooLong);
-        return doc->store().create(Body::newString(bytes, length), indirect != 0);
+        return required(doc).store().create(Body::newString(bytes, length), indirect != 0);
     });
 }
 

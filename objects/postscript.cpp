@@ -84,12 +84,15 @@ using namespace vern;
 using namespace vern::objects;
 
 void OvoObjWritePS(OvoObj obj, KSStm stm, int16_t dataEncoding, KSBool binaryOK) {
-    entry([&] { PostScriptWriter(stm, dataEncoding >= 2, binaryOK != 0).write(obj); });
+    entry([&] {
+        requireArgument(stm != nullptr);
+        PostScriptWriter(stm, dataEncoding >= 2, binaryOK != 0).write(obj);
+    });
 }
 
 int32_t OvoObjGetPSName(OvoObj obj, char* buffer, KSBool withSlash) {
     return entry([&] {
-        requireArgument(isIndirect(obj));
+        requireArgument(isIndirect(obj) && buffer != nullptr);
         return std::snprintf(buffer, sizeof "/N8388607", withSlash ? "/N%u" : "N%u", indexOf(obj.body));
     });
 }

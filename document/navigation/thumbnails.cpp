@@ -116,6 +116,7 @@ int32_t PDThumbDraw(PDThumb thumb, GFPort port) {
 // A cube of six levels, the grays between those levels, and white for the rest.
 int32_t PDThumbGetPreferredColorTable(uint8_t table[kPDThumbColorTableSize]) {
     constexpr int kWhite = 255, kCubeStep = 51, kGrayStep = 17;
+    if (!table) return 0;
     uint8_t* out = table;
     for (int red = 0; red <= kWhite; red += kCubeStep) {
         for (int green = 0; green <= kWhite; green += kCubeStep) {

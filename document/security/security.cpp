@@ -212,5 +212,8 @@ void PDDocRevertSecurity(PDDoc doc) {
 }
 
 int32_t PDDocGetNewSecurityInfo(PDDoc doc, uint32_t* info) {
-    return withSecurity(doc, [&](Security& security) { return security.newSecurityInfo(info); });
+    return withSecurity(doc, [&](Security& security) {
+        requireArgument(info != nullptr);
+        return security.newSecurityInfo(info);
+    });
 }

@@ -116,6 +116,7 @@ using namespace vern;
 
 void OvoEncryptData(const void* src, uint32_t length, void* dst, const uint8_t* key, uint32_t keyLength) {
     entry([&] {
+        requireArgument(src && dst && key);
         objects::OvoRC4Buffer({static_cast<const uint8_t*>(src), length}, static_cast<uint8_t*>(dst),
                               {key, std::min<size_t>(keyLength, objects::DocumentKey::kMaxLength)});
     });

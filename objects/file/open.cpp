@@ -124,5 +124,8 @@ void open(OvoDocRec& doc, KSStm stm, bool allowRebuild, int32_t xrefPosition, in
 }  // namespace vern::objects
 
 void OvoDocOpen(OvoDoc doc, KSStm stm, KSBool allowRebuild, int32_t xrefPos, int32_t lazyPos) {
-    vern::entry([&] { vern::objects::open(*doc, stm, allowRebuild != 0, xrefPos, lazyPos); });
+    vern::entry([&] {
+        vern::requireArgument(stm != nullptr);
+        vern::objects::open(vern::required(doc), stm, allowRebuild != 0, xrefPos, lazyPos);
+    });
 }

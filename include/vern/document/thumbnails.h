@@ -21,7 +21,8 @@ VERN_API int32_t PDThumbDraw(PDThumb thumb, GFPort port);
 
 enum { kPDThumbColorTableSize = 256 * 3 };
 
-/* Stores 256 colours, as red, green and blue, that suit thumbnails on a display with a palette. Answers 0. */
+/* Stores 256 colours, as red, green and blue, that suit thumbnails on a display with a palette. Answers 0, and never
+ * raises: given NULL it stores nothing. */
 VERN_API int32_t PDThumbGetPreferredColorTable(uint8_t table[kPDThumbColorTableSize]);
 
 VERN_END_C

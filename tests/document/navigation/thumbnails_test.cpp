@@ -132,5 +132,7 @@ TEST(Thumbnail, PreferredColorsAreACubeGraysAndWhite) {
     }
 }
 
+TEST(Thumbnail, PreferredColorsForNoTableAreNothing) { EXPECT_EQ(PDThumbGetPreferredColorTable(nullptr), 0); }
+
 }  // namespace
 }  // namespace vern::test
