@@ -92,4 +92,4 @@ void FixedToCString(Fixed value, char* buffer, size_t size, int16_t precision) {
     copyToBuffer({text.data(), end}, buffer, int32_t(std::min(size, text.size())));
 }
 
-Fixed CStringToFixed(const char* text) { return parseFixed(text); }
+Fixed CStringToFixed(const char* text) { return text ? parseFixed(text) : 0; }

@@ -23,6 +23,12 @@ constexpr bool operator==(Rect16 a, Rect16 b) {
 
 namespace vern {
 
+// Whether a geometry export was given every pointer. None of them raises, so a null anywhere means do nothing.
+template <class... T>
+constexpr bool present(const T*... pointers) {
+    return ((pointers != nullptr) && ...);
+}
+
 inline constexpr FixedMatrix kIdentityMatrix{kFixedOne, 0, 0, kFixedOne, 0, 0};
 inline constexpr FixedRect kEmptyRect{kFixedMax - 1, kFixedMin + 1, kFixedMin + 1, kFixedMax - 1};
 inline constexpr FixedRect kUniversalRect{kFixedMin + 1, kFixedMax - 1, kFixedMax - 1, kFixedMin + 1};

@@ -73,33 +73,42 @@ Point16 toPoint16(int32_t h, int32_t v) { return {saturate<int16_t>(h), saturate
 
 }  // namespace
 
-KSBool QuadEqual(const Quad* a, const Quad* b) { return std::memcmp(a, b, sizeof(Quad)) == 0; }
+KSBool QuadEqual(const Quad* a, const Quad* b) { return present(a, b) && std::memcmp(a, b, sizeof(Quad)) == 0; }
 
 void QuadOffset(Quad* quad, int16_t dh, int16_t dv) {
+    if (!present(quad)) return;
     for (Point16* p : {&quad->tl, &quad->tr, &quad->bl, &quad->br}) *p = {int16_t(p->h + dh), int16_t(p->v + dv)};
 }
 
 void QuadToFixedQuad(const Quad* quad, FixedQuad* result) {
+    if (!present(quad, result)) return;
     const auto exact = [](Point16 p) { return FixedPoint{intToFixed(p.h), intToFixed(p.v)}; };
     *result = {exact(quad->tl), exact(quad->tr), exact(quad->bl), exact(quad->br)};
 }
 
 void FixedQuadRoundToQuad(const FixedQuad* quad, Quad* result) {
+    if (!present(quad, result)) return;
     const auto round = [](FixedPoint p) { return toPoint16(fixedRound(p.h), fixedRound(p.v)); };
     *result = {round(quad->tl), round(quad->tr), round(quad->bl), round(quad->br)};
 }
 
 void FixedQuadRoundToEncQuad(const FixedQuad* quad, Quad* result) {
+    if (!present(quad, result)) return;
     *result = {toPoint16(fixedFloor(quad->tl.h), fixedFloor(quad->tl.v)),
                toPoint16(fixedCeil(quad->tr.h), fixedFloor(quad->tr.v)),
                toPoint16(fixedFloor(quad->bl.h), fixedCeil(quad->bl.v)),
                toPoint16(fixedCeil(quad->br.h), fixedCeil(quad->br.v))};
 }
 
-void FixedRectToFixedQuad(const FixedRect* rect, FixedQuad* result) { *result = corners(*rect); }
-void FixedQuadToEnclosingRect(const FixedQuad* quad, FixedRect* result) { *result = bounds(*quad); }
+void FixedRectToFixedQuad(const FixedRect* rect, FixedQuad* result) {
+    if (present(rect, result)) *result = corners(*rect);
+}
+void FixedQuadToEnclosingRect(const FixedQuad* quad, FixedRect* result) {
+    if (present(quad, result)) *result = bounds(*quad);
+}
 
 KSBool LineIntersectQuad(const FixedPoint* p, const FixedPoint* q, const FixedQuad* quad) {
+    if (!present(p, q, quad)) return false;
     const Segment line{nearest(*p), nearest(*q)};
     return std::ranges::any_of(edgesOf(*quad),
                                [&](const Edge& edge) { return meet(line, edge.segment()).kind != Meeting::None; });
@@ -107,6 +116,7 @@ KSBool LineIntersectQuad(const FixedPoint* p, const FixedPoint* q, const FixedQu
 
 KSBool FixedPointInFixedQuad(const FixedPoint* point, const FixedQuad* quad) {
     constexpr int kMargin = 11;
+    if (!present(point, quad)) return false;
     const FixedRect box = bounds(*quad);
     const int64_t y = fixedRound(point->v);
     const Segment probe{{fixedFloor(box.right) + kMargin, y}, {std::min(0, fixedFloor(box.left) - kMargin), y}};
@@ -122,6 +132,7 @@ KSBool FixedPointInFixedQuad(const FixedPoint* point, const FixedQuad* quad) {
 }
 
 KSBool FixedQuadOverlap(const FixedQuad* a, const FixedQuad* b) {
+    if (!present(a, b)) return false;
     const auto meetsB = [&](const Edge& edge) { return LineIntersectQuad(&edge.from, &edge.to, b); };
     return std::ranges::any_of(edgesOf(*a), meetsB) || hasCornerIn(*a, *b) || hasCornerIn(*b, *a);
 }

@@ -97,5 +97,24 @@ TEST(Quad, HoldsItsPointsWhereverItLies) {
     }
 }
 
+TEST(Geometry, ANullPointerWritesNothingAndAnswersZero) {
+    const FixedRect box{0, fx(10), fx(10), 0};
+    const FixedQuad quad = corners(box);
+    const FixedPoint centre{fx(5), fx(5)};
+    FixedRect result = box;
+    FixedRectUnion(&result, &box, nullptr);
+    FixedMatrixTransformRect(&result, nullptr, &box);
+    EXPECT_EQ(result, box);
+    EXPECT_FALSE(FixedRectIntersect(&result, nullptr, &box));
+    EXPECT_EQ(result, box);
+
+    EXPECT_FALSE(FixedRectEqual(nullptr, nullptr));
+    EXPECT_FALSE(FixedRectInFixedRect(nullptr, &box));
+    EXPECT_FALSE(FixedPointInFixedQuad(&centre, nullptr));
+    EXPECT_FALSE(FixedQuadOverlap(nullptr, &quad));
+    EXPECT_EQ(FixedPointDistance(&centre, nullptr), 0);
+    EXPECT_EQ(CStringToFixed(nullptr), 0);
+}
+
 }  // namespace
 }  // namespace vern

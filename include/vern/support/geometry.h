@@ -1,5 +1,5 @@
 /* Fixed-point numbers, points, matrices, rectangles and quads. None of these raises, and a result may be written over
- * one of its own arguments. */
+ * one of its own arguments. A null pointer in any place makes a call write nothing and answer 0 (false). */
 #ifndef VERN_SUPPORT_GEOMETRY_H
 #define VERN_SUPPORT_GEOMETRY_H
 
