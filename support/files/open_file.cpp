@@ -174,7 +174,10 @@ KSFileSys KSFileGetFileSys(KSFile file) {
 }
 
 KSPathName KSFileAcquirePathName(KSFile file) {
-    return entry([&] { return KSFileSysCopyPathName(required(file).fileSys, file->path.get()); });
+    return entry([&] {
+        const KSFileRec& named = required(file);
+        return KSFileSysCopyPathName(named.fileSys, named.path.get());
+    });
 }
 
 uint32_t KSFileGetFlags(KSFile file) {
