@@ -187,10 +187,11 @@ KSPathName PCacheEntryGetPathName(PCacheEntry entry, KSFileSys* fileSys) {
 }
 
 int32_t PCacheEntryGetAttrs(PCacheEntry entry, char* buffer, int32_t size) {
-    copyToBuffer(entry->attributes, buffer, size);
+    const std::string_view attributes = entry ? std::string_view(entry->attributes) : std::string_view();
+    copyToBuffer(attributes, buffer, size);
     // The last byte is a zero whatever the length, for callers that look there rather than for the end of the text.
     if (buffer && size >= 1) buffer[size - 1] = '\0';
-    return int32_t(entry->attributes.size());
+    return int32_t(attributes.size());
 }
 
 KSErrorCode PCacheRemoveAll() {

@@ -35,6 +35,7 @@ Handle* handleOf(KSMDFile mdFile) { return static_cast<Handle*>(mdFile); }
 KSErrorCode systemError() { return makeErrorCode(kSystemErrorSeverity, ErrorSystem::OperatingSystem, errno); }
 
 KSErrorCode open(KSPathName path, KSFileMode mode, KSMDFile* mdFile) {
+    if (!mdFile) return kFailed;
     *mdFile = nullptr;
     if (!path || !(mode == KSFileModeRead || (mode & (KSFileModeWrite | KSFileModeCreate)))) return kFailed;
     const Access access = mode & KSFileModeCreate  ? Access::Create
@@ -68,7 +69,7 @@ KSErrorCode setPos(KSMDFile mdFile, int32_t position) {
 
 KSErrorCode getPos(KSMDFile mdFile, int32_t* position) {
     const Handle* handle = handleOf(mdFile);
-    if (!handle) return kFailed;
+    if (!handle || !position) return kFailed;
     *position = handle->position;
     return 0;
 }
@@ -79,7 +80,7 @@ KSErrorCode setEOF(KSMDFile mdFile, int32_t length) {
 
 KSErrorCode getEOF(KSMDFile mdFile, int32_t* length) {
     const Handle* handle = handleOf(mdFile);
-    if (!handle) return kFailed;
+    if (!handle || !length) return kFailed;
     const std::optional<int64_t> end = handle->file.length();
     if (!end || *end > INT32_MAX) return kFailed;
     *length = static_cast<int32_t>(*end);
@@ -99,6 +100,7 @@ int32_t advance(Handle* handle, std::optional<size_t> transferred, KSErrorCode* 
 }
 
 int32_t read(void* buffer, int32_t itemSize, int32_t count, KSMDFile mdFile, KSErrorCode* error) {
+    if (!error) return 0;
     Handle* handle = handleOf(mdFile);
     if (!handle) return advance(nullptr, std::nullopt, error);
     return advance(handle, handle->file.read(handle->position, buffer, reachableBytes(*handle, itemSize, count)),
@@ -106,6 +108,7 @@ int32_t read(void* buffer, int32_t itemSize, int32_t count, KSMDFile mdFile, KSE
 }
 
 int32_t write(const void* buffer, int32_t itemSize, int32_t count, KSMDFile mdFile, KSErrorCode* error) {
+    if (!error) return 0;
     Handle* handle = handleOf(mdFile);
     if (!handle) return advance(nullptr, std::nullopt, error);
     const size_t size = reachableBytes(*handle, itemSize, count);

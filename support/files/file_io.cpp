@@ -138,6 +138,8 @@ void KSFileWriteA(KSFile file, void* buffer, intptr_t word, int32_t count, KSAsy
 }
 
 void KSFileStopIO(KSFile file) {
-    const auto stopIO = optionalProc(file->fileSys, &KSFileSysRec::stopIO);
-    if (stopIO && file->hasHandle) entry([&] { callHost(stopIO, file->mdFile); });
+    entry([&] {
+        const auto stopIO = optionalProc(required(file).fileSys, &KSFileSysRec::stopIO);
+        if (stopIO && file->hasHandle) callHost(stopIO, file->mdFile);
+    });
 }

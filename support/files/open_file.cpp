@@ -112,7 +112,7 @@ using namespace vern;
 
 KSErrorCode KSFileSysOpenFile(KSFileSys fileSys, KSPathName path, KSFileMode mode, KSFile* file) {
     return entry([&] {
-        *file = nullptr;
+        required(file) = nullptr;
         OwnedFile opened(make<KSFileRec>().release());
         opened->fileSys = orDefault(fileSys);
         opened->path = copyPath(opened->fileSys, path);
@@ -124,11 +124,12 @@ KSErrorCode KSFileSysOpenFile(KSFileSys fileSys, KSPathName path, KSFileMode mod
 }
 
 KSErrorCode KSFileReopen(KSFile file, KSFileMode mode) {
-    return entry([&] { return reopen(*file, mode); });
+    return entry([&] { return reopen(required(file), mode); });
 }
 
 KSErrorCode KSFileReopen_OLD(KSFile file, KSFileMode mode) {
     return entry([&] {
+        required(file);
         KSMDFile probe = nullptr;
         const KSErrorCode error = callHost(file->fileSys->open, file->path.get(), KSFileMode{KSFileModeRead}, &probe);
         if (error != 0) return error;
@@ -139,6 +140,7 @@ KSErrorCode KSFileReopen_OLD(KSFile file, KSFileMode mode) {
 
 KSErrorCode KSFileClose(KSFile file) {
     return entry([&] {
+        required(file);
         const ScopeExit evenIfItRaises([&] { forget(*file); });
         return closeHandle(*file);
     });
@@ -146,7 +148,7 @@ KSErrorCode KSFileClose(KSFile file) {
 
 KSErrorCode KSFileCloseRemove(KSFile file) {
     return entry([&] {
-        KSFileSys fileSys = file->fileSys;
+        KSFileSys fileSys = required(file).fileSys;
         const OwnedPath path = std::move(file->path);
         KSErrorCode error = 0;
         const bool raised = caught([&] {
@@ -159,7 +161,7 @@ KSErrorCode KSFileCloseRemove(KSFile file) {
 
 KSErrorCode KSFileRename(KSFile file, KSPathName newPath) {
     return entry([&] {
-        if (!file->hasHandle) return codeOf(FileError::InvalidFile);
+        if (!required(file).hasHandle) return codeOf(FileError::InvalidFile);
         OwnedPath renamed = copyPath(file->fileSys, newPath);
         const KSErrorCode error = callHost(file->fileSys->rename, &file->mdFile, file->path.get(), newPath);
         if (error == 0) file->path = std::move(renamed);
@@ -167,18 +169,29 @@ KSErrorCode KSFileRename(KSFile file, KSPathName newPath) {
     });
 }
 
-KSFileSys KSFileGetFileSys(KSFile file) { return file->fileSys; }
+KSFileSys KSFileGetFileSys(KSFile file) {
+    return entry([&] { return required(file).fileSys; });
+}
 
-KSPathName KSFileAcquirePathName(KSFile file) { return KSFileSysCopyPathName(file->fileSys, file->path.get()); }
+KSPathName KSFileAcquirePathName(KSFile file) {
+    return entry([&] {
+        const KSFileRec& named = required(file);
+        return KSFileSysCopyPathName(named.fileSys, named.path.get());
+    });
+}
 
 uint32_t KSFileGetFlags(KSFile file) {
-    const auto getFlags = optionalProc(file->fileSys, &KSFileSysRec::getFlags);
-    return entry([&] { return getFlags && file->hasHandle ? callHost(getFlags, file->mdFile) : 0; });
+    return entry([&] {
+        const auto getFlags = optionalProc(required(file).fileSys, &KSFileSysRec::getFlags);
+        return getFlags && file->hasHandle ? callHost(getFlags, file->mdFile) : 0;
+    });
 }
 
 KSBool KSFileIsSame(KSFile file, KSPathName path, KSFileSys fileSys) {
-    if (fileSys != file->fileSys || !file->hasHandle) return false;
-    return entry([&] { return callHost(fileSys->isSameFile, file->mdFile, file->path.get(), path) != 0; });
+    return entry([&] {
+        if (fileSys != required(file).fileSys || !file->hasHandle) return false;
+        return callHost(fileSys->isSameFile, file->mdFile, file->path.get(), path) != 0;
+    });
 }
 
 KSBool KSFileSysFileIsOpen(KSFileSys fileSys, KSPathName path) {

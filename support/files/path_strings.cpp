@@ -128,6 +128,8 @@ String pathFromDIPath(std::string_view diPath, const char* relativeTo) {
 }  // namespace vern
 
 const char* ExtractPathStringComponent(const char* path, char* component) {
+    if (!component) return nullptr;
+    if (!path) path = "";
     for (; *path != '\0' && *path != '/'; ++path) {
         if (*path == '\\' && *++path == '\0') break;
         *component++ = *path;
@@ -137,5 +139,6 @@ const char* ExtractPathStringComponent(const char* path, char* component) {
 }
 
 char* MakeRelativePathString(const char* path, const char* base) {
+    if (!path || !base) return nullptr;
     return vern::newText([&] { return vern::relativePath(path, base); });
 }

@@ -155,8 +155,9 @@ void KSFileMReadRequest(KSFile file, KSByteRange* ranges, int32_t count) {
 }
 
 void KSFilePushData(KSFile file, const void* data, int32_t offset, int32_t length) {
-    if (!file->delivery) return;
     entry([&] {
+        if (!required(file).delivery) return;
+        requireArgument(data || length <= 0);
         const FileHold hold(checked(file));
         KSByteRange pushed = {offset, length};
         cutAtEnd(pushed, KSFileGetEOF(file));
@@ -173,9 +174,13 @@ void KSFileClearUL(KSFile file) {
     });
 }
 
-KSBool KSFileRaiseIfBusy(KSFile file, KSBool raiseIfBusy) { return std::exchange(file->raiseIfBusy, raiseIfBusy != 0); }
+KSBool KSFileRaiseIfBusy(KSFile file, KSBool raiseIfBusy) {
+    return entry([&] { return std::exchange(required(file).raiseIfBusy, raiseIfBusy != 0); });
+}
 
-KSBool KSFileIsBusy(KSFile file) { return file->waitingReads > 0; }
+KSBool KSFileIsBusy(KSFile file) {
+    return entry([&] { return required(file).waitingReads > 0; });
+}
 
 KSBool KSFileIsAnyFileBusy(void) { return fileLayer().waitingReads > 0; }
 

@@ -138,35 +138,51 @@ int32_t transferItems(int32_t itemSize, int32_t count, Transfer transfer) {
 }  // namespace
 
 int32_t KSStmRead(void* buffer, int32_t itemSize, int32_t count, KSStm stm) {
-    return entry([&] { return transferItems(itemSize, count, [&](size_t size) { return stm->read(buffer, size); }); });
+    return entry([&] {
+        KSStmRec& stream = required(stm);
+        return transferItems(itemSize, count, [&](size_t size) {
+            requireArgument(buffer != nullptr);
+            return stream.read(buffer, size);
+        });
+    });
 }
 
 int32_t KSStmWrite(const void* buffer, int32_t itemSize, int32_t count, KSStm stm) {
-    return entry([&] { return transferItems(itemSize, count, [&](size_t size) { return stm->write(buffer, size); }); });
+    return entry([&] {
+        KSStmRec& stream = required(stm);
+        return transferItems(itemSize, count, [&](size_t size) {
+            requireArgument(buffer != nullptr);
+            return stream.write(buffer, size);
+        });
+    });
 }
 
 uint16_t KSStmUnGetc(uint16_t byte, KSStm stm) {
-    const bool taken = byte != KSStmNoByte && !stm->bufferUntouched() && stm->unget(static_cast<uint8_t>(byte));
-    return taken ? byte : uint16_t{KSStmNoByte};
+    return entry([&] {
+        KSStmRec& stream = required(stm);
+        const bool taken = byte != KSStmNoByte && !stream.bufferUntouched() && stream.unget(static_cast<uint8_t>(byte));
+        return taken ? byte : uint16_t{KSStmNoByte};
+    });
 }
 
 int32_t KSStmFlush(KSStm stm) {
-    return entry([&] { return stm->flush() ? 0 : kFailed; });
+    return entry([&] { return required(stm).flush() ? 0 : kFailed; });
 }
 
 int32_t KSStmSeek(KSStm stm, int32_t offset, int32_t whence) {
     return entry([&] {
+        required(stm);
         const int32_t origin = whence == KSSeekFromCurrent ? stm->tell() : whence == KSSeekFromEnd ? stm->length() : 0;
         return stm->seek(saturatingAdd(origin, offset)) ? 0 : kFailed;
     });
 }
 
 int32_t KSStmTell(KSStm stm) {
-    return entry([&] { return stm->tell(); });
+    return entry([&] { return required(stm).tell(); });
 }
 
 int32_t KSStmGetLength(KSStm stm) {
-    return entry([&] { return stm->length(); });
+    return entry([&] { return required(stm).length(); });
 }
 
 int32_t KSStmClose(KSStm stm) { return KSStmClose2(stm, nullptr); }

@@ -44,6 +44,8 @@ TEST_F(DiskCache, KeepsEntriesAcrossARestartAndEvictsTheLeastRecentlyUsed) {
     char attributes[4];
     EXPECT_EQ(PCacheEntryGetAttrs(entry, attributes, sizeof attributes), 7);
     EXPECT_STREQ(attributes, "1 (");
+    EXPECT_EQ(PCacheEntryGetAttrs(nullptr, attributes, sizeof attributes), 0);
+    EXPECT_STREQ(attributes, "");
     KSFileSys fileSys = nullptr;
     const OwnedPath path(PCacheEntryGetPathName(entry, &fileSys));
     EXPECT_GT(KSFileGetEOF(openFile(fileSys, path.get(), KSFileModeRead).get()), 5000);

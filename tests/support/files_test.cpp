@@ -278,6 +278,8 @@ TEST(PathStrings, RelativePaths) {
         {"/C/a", "/C/a", "/C/a"},
         {R"(/C/a\/b/c)", R"(/C/a\/d/e\)", R"(../a\/b/c)"},
         {"", "/C/a", "../"},
+        {nullptr, "/C/a", "(null)"},
+        {"/C/a", nullptr, "(null)"},
     };
     for (const PathCase& c : cases) EXPECT_EQ(taken(MakeRelativePathString(c.from, c.relativeTo)), c.result);
 
@@ -294,6 +296,10 @@ TEST(PathStrings, Components) {
     EXPECT_STREQ(component, "abc");
     EXPECT_STREQ(ExtractPathStringComponent("/C", component), "/C");
     EXPECT_STREQ(component, "");
+    component[0] = 'x';
+    EXPECT_EQ(ExtractPathStringComponent(nullptr, component), nullptr);
+    EXPECT_STREQ(component, "");
+    EXPECT_EQ(ExtractPathStringComponent("a/b", nullptr), nullptr);
 }
 
 }  // namespace

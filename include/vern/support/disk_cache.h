@@ -28,7 +28,7 @@ VERN_API void PCacheEntryDestroy(PCacheEntry entry);
 /* The path of an entry's file, to be released through `*fileSys`; null without memory. */
 VERN_API KSPathName PCacheEntryGetPathName(PCacheEntry entry, KSFileSys* fileSys);
 
-/* Copies as much of the attributes as fits, and answers their whole length. */
+/* Copies as much of the attributes as fits, and answers their whole length. A null entry has none. */
 VERN_API int32_t PCacheEntryGetAttrs(PCacheEntry entry, char* buffer, int32_t size);
 
 /* Deletes every entry. Answers 0, or the error that stopped it. */

@@ -121,10 +121,11 @@ VERN_API KSErrorCode KSFileSysFlushVolume(KSFileSys fileSys, KSPathName path);
 VERN_API KSBool KSFileSysFileIsOpen(KSFileSys fileSys, KSPathName path);
 
 /* Copies the first component of a device-independent path to `component`, which must have room for it, and removes
- * its backslash escapes. Answers the slash that ends the component, or null when it was the last. */
+ * its backslash escapes. Answers the slash that ends the component, or null when it was the last. A null path has one
+ * empty component; with a null `component` nothing is copied and the answer is null. */
 VERN_API const char* ExtractPathStringComponent(const char* path, char* component);
 /* The absolute device-independent `path` as seen from the folder of the file `base`. The caller frees it with KSfree;
- * null without memory. */
+ * null without memory, or when either is null. */
 VERN_API char* MakeRelativePathString(const char* path, const char* base);
 
 /* ---- Opening and closing. These answer the file system's error code, 0 for success. ---- */
