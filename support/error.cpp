@@ -76,12 +76,22 @@ void KSPopExceptionFrame() {
 
 KSErrorCode KSGetExceptionErrorCode() { return gExceptionErrorCode; }
 
-void RestoreFrame(void* jumpBuffer) { std::longjmp(*static_cast<std::jmp_buf*>(jumpBuffer), 1); }
+void RestoreFrame(void* jumpBuffer) {
+    if (!jumpBuffer) {
+        // There is no block to resume. Were this frame left innermost, raising would come straight back here.
+        if (!stackIsEmpty() && gExceptionStackTop[-1].restore == RestoreFrame && !gExceptionStackTop[-1].jumpBuffer) {
+            --gExceptionStackTop;
+        }
+        KSRaise(codeOf(GeneralError::BadArgument));
+    }
+    std::longjmp(*static_cast<std::jmp_buf*>(jumpBuffer), 1);
+}
 
 KSTopHandler KSSetTopHandler(KSTopHandler handler) { return std::exchange(topHandler, handler); }
 
 KSErrorCode KSRegisterErrorString(int16_t severity, const char* text) {
     return entry([&] {
+        requireArgument(text != nullptr);
         registeredTexts.push_back(Block<char>(KSSureAllocstrcpy(text)));
         return makeErrorCode(severity, ErrorSystem::Registered, registeredTexts.size() - 1);
     });

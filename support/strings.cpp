@@ -16,8 +16,11 @@ namespace {
 size_t atLeastZero(int32_t count) { return std::max(count, 0); }
 
 std::string_view view(const void* bytes, int32_t count) {
+    if (!bytes) return {};
     return {static_cast<const char*>(bytes), atLeastZero(count)};
 }
+
+const char* orEmpty(const char* text) { return text ? text : ""; }
 
 void* addressIn(std::string_view text, size_t position) {
     return position == std::string_view::npos ? nullptr : const_cast<char*>(text.data() + position);
@@ -35,6 +38,7 @@ uint8_t toUpperWindows(uint8_t c) {
 }
 
 void writeDecimal(int64_t value, char* buffer) {
+    if (!buffer) return;
     constexpr size_t kLongest = sizeof "-2147483648" - 1;
     *std::to_chars(buffer, buffer + kLongest, value).ptr = '\0';
 }
@@ -56,16 +60,18 @@ int32_t vern::copyToBuffer(std::string_view text, char* buffer, int32_t size) {
 void KSmemclear(void* bytes, int32_t count) { KSmemset(bytes, 0, count); }
 
 void KSmemset(void* bytes, int value, int32_t count) {
-    if (count > 0) std::memset(bytes, value, count);
+    if (count > 0 && bytes) std::memset(bytes, value, count);
 }
 
 void KSmemcpy(void* to, const void* from, int32_t count) { KSmemmove(to, from, count); }
 
 void KSmemmove(void* to, const void* from, int32_t count) {
-    if (count > 0) std::memmove(to, from, count);
+    if (count > 0 && to && from) std::memmove(to, from, count);
 }
 
-int KSmemcmp(const void* a, const void* b, int32_t count) { return count > 0 ? sign(std::memcmp(a, b, count)) : 0; }
+int KSmemcmp(const void* a, const void* b, int32_t count) {
+    return count > 0 && a && b ? sign(std::memcmp(a, b, count)) : 0;
+}
 
 void* KSmemchr(const void* bytes, int value, int32_t count) {
     const std::string_view text = view(bytes, count);
@@ -82,23 +88,30 @@ void* KSmemrsubmem(const void* bytes, int32_t count, const void* pattern, int32_
     return addressIn(text, text.rfind(view(pattern, patternCount)));
 }
 
-size_t KSstrlen(const char* text) { return std::strlen(text); }
-char* KSstrcpy(char* to, const char* from) { return std::strcpy(to, from); }
-char* KSstrncpy(char* to, const char* from, size_t count) { return std::strncpy(to, from, count); }
-char* KSstrcat(char* to, const char* from) { return std::strcat(to, from); }
-char* KSstrncat(char* to, const char* from, size_t count) { return std::strncat(to, from, count); }
-int KSstrcmp(const char* a, const char* b) { return sign(std::strcmp(a, b)); }
-int KSstrncmp(const char* a, const char* b, size_t count) { return std::strncmp(a, b, count); }
-char* KSstrchr(const char* text, int c) { return const_cast<char*>(std::strchr(text, c)); }
-char* KSstrrchr(const char* text, int c) { return const_cast<char*>(std::strrchr(text, c)); }
-char* KSstrstr(const char* text, const char* pattern) { return const_cast<char*>(std::strstr(text, pattern)); }
+size_t KSstrlen(const char* text) { return text ? std::strlen(text) : 0; }
+char* KSstrcpy(char* to, const char* from) { return to ? std::strcpy(to, orEmpty(from)) : nullptr; }
+char* KSstrncpy(char* to, const char* from, size_t count) {
+    return to ? std::strncpy(to, orEmpty(from), count) : nullptr;
+}
+char* KSstrcat(char* to, const char* from) { return to ? std::strcat(to, orEmpty(from)) : nullptr; }
+char* KSstrncat(char* to, const char* from, size_t count) {
+    return to ? std::strncat(to, orEmpty(from), count) : nullptr;
+}
+int KSstrcmp(const char* a, const char* b) { return sign(std::strcmp(orEmpty(a), orEmpty(b))); }
+int KSstrncmp(const char* a, const char* b, size_t count) { return std::strncmp(orEmpty(a), orEmpty(b), count); }
+char* KSstrchr(const char* text, int c) { return text ? const_cast<char*>(std::strchr(text, c)) : nullptr; }
+char* KSstrrchr(const char* text, int c) { return text ? const_cast<char*>(std::strrchr(text, c)) : nullptr; }
+char* KSstrstr(const char* text, const char* pattern) {
+    return text ? const_cast<char*>(std::strstr(text, orEmpty(pattern))) : nullptr;
+}
 int KSisspace(int c) { return isSpace(c); }
 int KSisdigit(int c) { return isDigit(c); }
 
 int KSsprintf(char* buffer, const char* format, ...) {
+    if (!buffer) return 0;
     va_list arguments;
     va_start(arguments, format);
-    const int length = std::vsprintf(buffer, format, arguments);
+    const int length = std::vsprintf(buffer, orEmpty(format), arguments);
     va_end(arguments);
     return length;
 }
@@ -106,6 +119,8 @@ int KSsprintf(char* buffer, const char* format, ...) {
 int KSstrcasecmp(const char* a, const char* b) { return KSstrncasecmp(a, b, SIZE_MAX); }
 
 int KSstrncasecmp(const char* a, const char* b, size_t count) {
+    a = orEmpty(a);
+    b = orEmpty(b);
     for (size_t i = 0; i < count; ++i) {
         const int difference = int8_t(toUpperAscii(a[i])) - int8_t(toUpperAscii(b[i]));
         if (difference != 0 || a[i] == '\0') return difference;
@@ -114,6 +129,7 @@ int KSstrncasecmp(const char* a, const char* b, size_t count) {
 }
 
 void KSuppercase(char* text) {
+    if (!text) return;
     for (; *text; ++text) *text = char(toUpperWindows(*text));
 }
 
@@ -122,7 +138,9 @@ void Uns32ToCString(uint32_t value, char* buffer) { writeDecimal(value, buffer);
 void Int16ToCString(int16_t value, char* buffer) { writeDecimal(value, buffer); }
 void Uns16ToCString(uint16_t value, char* buffer) { writeDecimal(value, buffer); }
 
-const char* KSScanInt32(const char* text, int32_t* value) {
+namespace {
+
+const char* scanInt32(const char* text, int32_t& value) {
     constexpr int64_t kBeyondRange = int64_t(1) << 32;
     while (isSpace(*text)) ++text;
     const bool negative = *text == '-';
@@ -130,13 +148,22 @@ const char* KSScanInt32(const char* text, int32_t* value) {
 
     int64_t number = 0;
     for (; isDigit(*text); ++text) number = std::min(number * 10 + (*text - '0'), kBeyondRange);
-    *value = saturate<int32_t>(negative ? -number : number);
+    value = saturate<int32_t>(negative ? -number : number);
     return text;
+}
+
+}  // namespace
+
+const char* KSScanInt32(const char* text, int32_t* value) {
+    int32_t number = 0;
+    const char* end = text ? scanInt32(text, number) : nullptr;
+    if (value) *value = number;
+    return end;
 }
 
 int32_t CStringToInt32(const char* text) {
     int32_t value = 0;
-    KSScanInt32(text, &value);
+    if (text) scanInt32(text, value);
     return value;
 }
 

@@ -16,6 +16,7 @@ uint32_t KSTicks() {
 uint32_t KSSecs() { return uint32_t(std::time(nullptr)); }
 
 void KSGetTime(KSTimeRec* time) {
+    if (!time) return;
     const std::tm now = platform::localTime();
     *time = {.year = uint16_t(now.tm_year + 1900),
              .month = uint16_t(now.tm_mon + 1),

@@ -29,13 +29,19 @@ std::string_view atomText(KSAtom atom) { return atom < atoms.size() ? atoms[atom
 using namespace vern;
 
 KSAtom KSAtomFromString(const char* text) {
-    return entry([&] { return intern(text); });
+    return entry([&] {
+        requireArgument(text != nullptr);
+        return intern(text);
+    });
 }
 
 KSBool KSAtomExistsForString(const char* text, KSAtom* atom) {
-    const KSAtom found = findAtom(text);
-    if (atom) *atom = found;
-    return found != KSAtomNull;
+    return entry([&] {
+        requireArgument(text != nullptr);
+        const KSAtom found = findAtom(text);
+        if (atom) *atom = found;
+        return KSBool(found != KSAtomNull);
+    });
 }
 
 const char* KSAtomGetString(KSAtom atom) { return atomText(atom).data(); }

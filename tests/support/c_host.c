@@ -60,3 +60,15 @@ int pushUntilFull(int depth, KSErrorCode* code) {
     KS_END_TRY
     return caughtAt;
 }
+
+/* Raises under a frame that has no buffer to jump to, inside one that has. Answers the code that the outer one got. */
+KSErrorCode raiseUnderAFrameWithoutBuffer(void) {
+    volatile KSErrorCode code = 0;
+    KS_TRY {
+        KSPushExceptionFrame(NULL, RestoreFrame);
+        KSRaise(0x400C0007);
+    }
+    KS_CATCH { code = KSGetExceptionErrorCode(); }
+    KS_END_TRY
+    return code;
+}

@@ -4,6 +4,7 @@
 
 extern "C" void raiseThroughCallbacks(KSErrorCode* inner, KSErrorCode* outer);
 extern "C" int pushUntilFull(int depth, KSErrorCode* code);
+extern "C" KSErrorCode raiseUnderAFrameWithoutBuffer();
 
 namespace vern::test {
 namespace {
@@ -23,6 +24,11 @@ TEST_F(Errors, TheFrameAfterTheLastIsRefused) {
     EXPECT_EQ(pushUntilFull(1, &code), 300);
     EXPECT_EQ(code, 6U);
     KSPopExceptionFrame();
+    EXPECT_EQ(gExceptionStackTop, gKSExceptionStack);
+}
+
+TEST_F(Errors, AFrameWithoutBufferPassesTheBadArgumentErrorOutward) {
+    EXPECT_EQ(raiseUnderAFrameWithoutBuffer(), 0x40000003U);
     EXPECT_EQ(gExceptionStackTop, gKSExceptionStack);
 }
 

@@ -77,5 +77,25 @@ TEST(Strings, NumbersClampAndSearchesStayInBounds) {
     EXPECT_EQ(KSmemcmp("a", "b", -1), 0);
 }
 
+TEST(Strings, NullReadsAsNothingAndIsNeverWritten) {
+    char text[8] = "abc";
+    EXPECT_EQ(KSstrcpy(nullptr, "x"), nullptr);
+    EXPECT_STREQ(KSstrcat(text, nullptr), "abc");
+    EXPECT_EQ(KSstrcmp(nullptr, ""), 0);
+    EXPECT_EQ(KSstrncasecmp("a", nullptr, 4), 'A');
+    EXPECT_EQ(KSstrlen(nullptr), 0u);
+    EXPECT_EQ(KSstrstr(text, nullptr), text);
+    EXPECT_EQ(KSstrchr(nullptr, 0), nullptr);
+    EXPECT_EQ(KSsprintf(nullptr, "%d", 1), 0);
+    EXPECT_EQ(KSmemcmp(nullptr, text, 3), 0);
+    EXPECT_EQ(KSmemsubmem(nullptr, 3, "a", 1), nullptr);
+    EXPECT_EQ(CStringToInt32(nullptr), 0);
+
+    int32_t value = 5;
+    EXPECT_EQ(KSScanInt32(nullptr, &value), nullptr);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(KSScanInt32(" 12x", nullptr)[0], 'x');
+}
+
 }  // namespace
 }  // namespace vern::test

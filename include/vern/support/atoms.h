@@ -6,10 +6,12 @@
 
 VERN_BEGIN_C
 
-/* The atom of a string, interned if it is new. Raises 2, or 0x40000002 when all 65,535 atoms are taken. */
+/* The atom of a string, interned if it is new. Raises 2, or 0x40000002 when all 65,535 atoms are taken, and
+ * 0x40000003 for no string. */
 VERN_API KSAtom KSAtomFromString(const char* text);
 
-/* Whether a string is an atom already. Stores the atom, or KSAtomNull, unless `atom` is null. */
+/* Whether a string is an atom already. Stores the atom, or KSAtomNull, unless `atom` is null. Raises 0x40000003 for
+ * no string. */
 VERN_API KSBool KSAtomExistsForString(const char* text, KSAtom* atom);
 
 /* An atom's text, which the library owns; "" for KSAtomNull and for a number that is no atom. */

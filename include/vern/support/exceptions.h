@@ -48,7 +48,9 @@ VERN_API void KSPopExceptionFrame(void);
 /* The code last raised. */
 VERN_API KSErrorCode KSGetExceptionErrorCode(void);
 
-/* The restore procedure for a jmp_buf: jumps to it with the value 1. */
+/* The restore procedure for a jmp_buf: jumps to it with the value 1. Given null, which resumes nothing, it raises
+ * 0x40000003 instead; an innermost frame of a null buffer and this procedure is popped first, since it would only
+ * receive that raise again. */
 VERN_API VERN_NORETURN void RestoreFrame(void* jumpBuffer);
 
 /* Installs the procedure that receives codes raised outside any frame, and answers the previous one. The process is
@@ -56,7 +58,8 @@ VERN_API VERN_NORETURN void RestoreFrame(void* jumpBuffer);
 typedef void (*KSTopHandler)(KSErrorCode code);
 VERN_API KSTopHandler KSSetTopHandler(KSTopHandler handler);
 
-/* Keeps a copy of `text` for the life of the process and answers a new code of system 12 for it. Raises 2. */
+/* Keeps a copy of `text` for the life of the process and answers a new code of system 12 for it. Raises 2, and
+ * 0x40000003 for no text. */
 VERN_API KSErrorCode KSRegisterErrorString(int16_t severity, const char* text);
 
 /* The text registered for a code of system 12 (only its low 16 bits count), or null. The library owns it. */

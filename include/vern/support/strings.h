@@ -1,4 +1,6 @@
-/* Bytes, strings, numbers and time, in the default locale whatever the host has set. None of these raises. */
+/* Bytes, strings, numbers and time, in the default locale whatever the host has set. None of these raises. A null
+ * pointer where bytes or a string are read counts as none (the empty string), and where a result would be written,
+ * nothing is written. */
 #ifndef VERN_SUPPORT_STRINGS_H
 #define VERN_SUPPORT_STRINGS_H
 
@@ -6,7 +8,8 @@
 
 VERN_BEGIN_C
 
-/* Fill, copy, compare (-1, 0 or 1) and search bytes. A count below 1 means none. Copies may overlap. */
+/* Fill, copy, compare (-1, 0 or 1) and search bytes. A count below 1, or a null block, means none. Copies may
+ * overlap. */
 VERN_API void KSmemclear(void* bytes, int32_t count);
 VERN_API void KSmemset(void* bytes, int value, int32_t count);
 VERN_API void KSmemcpy(void* to, const void* from, int32_t count);
@@ -18,7 +21,8 @@ VERN_API void* KSmemchr(const void* bytes, int value, int32_t count);
 VERN_API void* KSmemsubmem(const void* bytes, int32_t count, const void* pattern, int32_t patternCount);
 VERN_API void* KSmemrsubmem(const void* bytes, int32_t count, const void* pattern, int32_t patternCount);
 
-/* As their namesakes in the C library. KSstrcmp answers -1, 0 or 1. */
+/* As their namesakes in the C library. KSstrcmp answers -1, 0 or 1. Copying or appending to a null string, or printing
+ * into a null buffer, does nothing and answers null (0 for KSsprintf); a search in a null string finds nothing. */
 VERN_API size_t KSstrlen(const char* text);
 VERN_API char* KSstrcpy(char* to, const char* from);
 VERN_API char* KSstrncpy(char* to, const char* from, size_t count);
@@ -46,7 +50,8 @@ VERN_API void Uns32ToCString(uint32_t value, char* buffer);
 VERN_API void Int16ToCString(int16_t value, char* buffer);
 VERN_API void Uns16ToCString(uint16_t value, char* buffer);
 
-/* Reads blanks, a sign and digits, clamping to 32 signed bits, and answers where the number ends. */
+/* Reads blanks, a sign and digits, clamping to 32 signed bits, and answers where the number ends. A null `value` is
+ * left unset. */
 VERN_API const char* KSScanInt32(const char* text, int32_t* value);
 
 /* The value that KSScanInt32 reads. The 16-bit forms clamp it; the unsigned forms keep a negative value's low bits. */
@@ -62,7 +67,7 @@ typedef struct KSTimeRec {
     uint16_t dayOfWeek;   /* 1 is Sunday */
 } KSTimeRec;
 
-/* A counter of 16 ms ticks; the seconds since 1970; the local time. */
+/* A counter of 16 ms ticks; the seconds since 1970; the local time (nothing is written for a null record). */
 VERN_API uint32_t KSTicks(void);
 VERN_API uint32_t KSSecs(void);
 VERN_API void KSGetTime(KSTimeRec* time);
