@@ -58,30 +58,40 @@ KSList KSListNew(int32_t capacity) {
 
 void KSListDestroy(KSList list) { const Owned<KSListRec> owner(list); }
 
-int32_t KSListCount(KSList list) { return int32_t(list->items.size()); }
+int32_t KSListCount(KSList list) {
+    return entry([&] { return int32_t(required(list).items.size()); });
+}
 
-void* KSListGetNth(KSList list, int32_t index) { return list->holds(index) ? list->items[index] : nullptr; }
+void* KSListGetNth(KSList list, int32_t index) {
+    return entry([&] { return required(list).holds(index) ? list->items[index] : nullptr; });
+}
 
 int32_t KSListIndexOf(KSList list, const void* item) {
-    const auto found = std::ranges::find(list->items, item);
-    return found == list->items.end() ? -1 : int32_t(found - list->items.begin());
+    return entry([&] {
+        const auto found = std::ranges::find(required(list).items, item);
+        return found == list->items.end() ? -1 : int32_t(found - list->items.begin());
+    });
 }
 
 void KSListInsert(KSList list, int32_t index, void* item) {
     entry([&] {
-        list->makeRoom();
+        required(list).makeRoom();
         list->items.insert(list->items.begin() + std::clamp(index, 0, KSListCount(list)), item);
     });
 }
 
 void KSListRemove(KSList list, int32_t index) {
-    if (list->holds(index)) list->items.erase(list->items.begin() + index);
+    entry([&] {
+        if (required(list).holds(index)) list->items.erase(list->items.begin() + index);
+    });
 }
 
 void* KSListEnum(KSList list, KSItemProc proc, void* clientData) {
     return entry([&]() -> void* {
-        for (int32_t index = 0; list->holds(index); ++index) {
-            void* item = list->items[index];
+        const KSListRec& self = required(list);
+        required(proc);
+        for (int32_t index = 0; self.holds(index); ++index) {
+            void* item = self.items[index];
             if (!callHost(proc, item, clientData)) return item;
         }
         return nullptr;
@@ -89,5 +99,8 @@ void* KSListEnum(KSList list, KSItemProc proc, void* clientData) {
 }
 
 void KSListSort(KSList list, KSListCompareProc compare, void* clientData) {
-    entry([&] { quickSort(list->items, [&](void* a, void* b) { return callHost(compare, a, b, clientData); }); });
+    entry([&] {
+        required(compare);
+        quickSort(required(list).items, [&](void* a, void* b) { return callHost(compare, a, b, clientData); });
+    });
 }

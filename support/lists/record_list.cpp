@@ -93,7 +93,7 @@ private:
     std::optional<OsPoolRec> pool_;
 };
 
-RecordList& self(RecLst list) { return *static_cast<RecordList*>(list); }
+RecordList& self(RecLst list) { return static_cast<RecordList&>(required(list)); }
 
 }  // namespace
 
@@ -112,16 +112,18 @@ uint16_t RecLstAdd(RecLst list, const void* record) {
 
 uint16_t RecLstDup(RecLst list) {
     return entry([&] {
-        requireArgument(list->count > 0);
-        self(list).makeRoom();  // first, because it moves the record to be copied
-        return self(list).add(self(list).at(list->count - 1));
+        RecordList& records = self(list);
+        requireArgument(records.count > 0);
+        records.makeRoom();  // first, because it moves the record to be copied
+        return records.add(records.at(records.count - 1));
     });
 }
 
 void RecLstAppendPtr(RecLst list, void* pointer) {
     entry([&] {
-        self(list).holdPointers();
-        self(list).add(&pointer);
+        RecordList& records = self(list);
+        records.holdPointers();
+        records.add(&pointer);
     });
 }
 
@@ -134,12 +136,16 @@ void RecLstMoreSlots(RecLst list) {
 }
 
 void RecLstShrink(RecLst list) {
-    if (list->capacity > list->count) RecLstSetSize(list, list->count);
+    entry([&] {
+        if (self(list).capacity > list->count) RecLstSetSize(list, list->count);
+    });
 }
 
 void RecLstFreeItems(RecLst list) {
-    KSfree(std::exchange(list->data, nullptr));
-    list->count = list->capacity = 0;
+    entry([&] {
+        KSfree(std::exchange(self(list).data, nullptr));
+        list->count = list->capacity = 0;
+    });
 }
 
 void RecLstSetSize(RecLst list, uint16_t count) {
@@ -151,8 +157,10 @@ void RecLstSetSize(RecLst list, uint16_t count) {
 
 KSBool RecLstEnum(RecLst list, KSItemProc proc, void* clientData) {
     return entry([&] {
-        for (size_t index = 0; index < list->count; ++index) {
-            if (!callHost(proc, self(list).at(index), clientData)) return false;
+        const RecordList& records = self(list);
+        required(proc);
+        for (size_t index = 0; index < records.count; ++index) {
+            if (!callHost(proc, records.at(index), clientData)) return false;
         }
         return true;
     });

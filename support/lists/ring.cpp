@@ -5,23 +5,41 @@
 
 using namespace vern;
 
-void InitLink(Link* head) { *head = {head, head}; }
+namespace {
+
+// A link that is in a ring: one whose links were nulled, or never made, is a bad argument.
+Link& linked(Link* link) {
+    requireArgument(required(link).next && link->prev);
+    return *link;
+}
+
+}  // namespace
+
+void InitLink(Link* head) {
+    entry([&] { required(head) = {head, head}; });
+}
 
 void InsertLink(Link* head, Link* record) {
-    *record = {.next = head, .prev = head->prev};
-    head->prev->next = record;
-    head->prev = record;
+    entry([&] {
+        required(record) = {.next = head, .prev = linked(head).prev};
+        head->prev->next = record;
+        head->prev = record;
+    });
 }
 
 void RemoveLink(Link* record) {
-    record->prev->next = record->next;
-    record->next->prev = record->prev;
-    *record = {};
+    entry([&] {
+        linked(record);
+        record->prev->next = record->next;
+        record->next->prev = record->prev;
+        *record = {};
+    });
 }
 
 void ListEnum(Link* head, KSItemProc proc, void* clientData) {
     entry([&] {
-        Link* record = head->prev;
+        required(proc);
+        Link* record = linked(head).prev;
         while (record != head && callHost(proc, std::exchange(record, record->prev), clientData)) {
         }
     });

@@ -62,12 +62,18 @@ void* KSSureCalloc(size_t count, size_t size) { return sure(KScalloc(count, size
 void* KSSureRealloc(void* block, size_t size) { return sure(KSrealloc(block, size)); }
 
 char* KSallocstrcpy(const char* text) {
+    if (!text) return nullptr;
     const size_t size = std::strlen(text) + 1;
     void* copy = KSmalloc(size);
     return copy ? static_cast<char*>(std::memcpy(copy, text, size)) : nullptr;
 }
 
-char* KSSureAllocstrcpy(const char* text) { return static_cast<char*>(sure(KSallocstrcpy(text))); }
+char* KSSureAllocstrcpy(const char* text) {
+    return entry([&] {
+        requireArgument(text != nullptr);
+        return static_cast<char*>(sure(KSallocstrcpy(text)));
+    });
+}
 
 uint32_t KSMemAvail() { return platform::availableMemory(); }
 

@@ -84,11 +84,18 @@ OsPool os_newPool(uint32_t elementSize, int32_t perChunk, int32_t maxElements, i
 void os_freePool(OsPool pool) { const Owned<OsPoolRec> owner(pool); }
 
 void* os_newElement(OsPool pool) {
-    return entry([&] { return pool->take(); });
+    return entry([&] { return required(pool).take(); });
 }
 
-void* os_newPoolElement(OsPool pool) { return pool->tryTake(); }
+void* os_newPoolElement(OsPool pool) { return pool ? pool->tryTake() : nullptr; }
 
-void os_freeElement(OsPool pool, void* element) { pool->giveBack(element); }
+void os_freeElement(OsPool pool, void* element) {
+    entry([&] {
+        requireArgument(element != nullptr);
+        required(pool).giveBack(element);
+    });
+}
 
-void os_poolStatus(OsPool pool, OsPoolStatus* status) { *status = pool->status(); }
+void os_poolStatus(OsPool pool, OsPoolStatus* status) {
+    entry([&] { required(status) = required(pool).status(); });
+}

@@ -67,6 +67,13 @@ TEST(Memory, TheBudgetSeesContainersAndFailedGrowthKeepsTheBlock) {
     EXPECT_EQ(KSMemAvail(), before);
 }
 
+TEST(Memory, TheFormsThatAnswerNullDoSoForNullAndTheirRaisingTwinsCallItABadArgument) {
+    EXPECT_EQ(KSallocstrcpy(nullptr), nullptr);
+    EXPECT_RAISES(GeneralError::BadArgument, KSSureAllocstrcpy(nullptr));
+    EXPECT_EQ(os_newPoolElement(nullptr), nullptr);
+    EXPECT_RAISES(GeneralError::BadArgument, os_newElement(nullptr));
+}
+
 TEST(Pool, StopsAtItsLimitAndRecyclesLastInFirstOut) {
     const OsPool pool = os_newPool(16, 4, 10, 2, 0);
     void* last = nullptr;

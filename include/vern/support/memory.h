@@ -22,7 +22,8 @@ VERN_API void* KSSureRealloc(void* block, size_t size);
 /* Frees a block from any of the above. Null is ignored. */
 VERN_API void KSfree(void* block);
 
-/* Copy a string into a block for KSfree. Without memory the first answers null and the second raises 2. */
+/* Copy a string into a block for KSfree. Without memory the first answers null and the second raises 2. A null
+ * string: the first answers null, the second raises 0x40000003. */
 VERN_API char* KSallocstrcpy(const char* text);
 VERN_API char* KSSureAllocstrcpy(const char* text);
 
@@ -68,7 +69,8 @@ VERN_API OsPool os_newPool(uint32_t elementSize, int32_t perChunk, int32_t maxEl
 /* Frees a pool with all its elements. */
 VERN_API void os_freePool(OsPool pool);
 
-/* Answer an element, not cleared. At the pool's limit or without memory the first raises 2, the second answers null. */
+/* Answer an element, not cleared. At the pool's limit or without memory the first raises 2, the second answers null.
+ * A null pool: the first raises 0x40000003, the second answers null. */
 VERN_API void* os_newElement(OsPool pool);
 VERN_API void* os_newPoolElement(OsPool pool);
 
