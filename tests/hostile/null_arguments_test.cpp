@@ -852,17 +852,6 @@ std::vector<Swept> recordSlots() {
     return slots;
 }
 
-// Calls that still crash: a function or procedure and the place of its null. Each one mended leaves this list.
-const std::set<std::string> kNotYetMended = {
-};
-
-// Without the sanitizers some of those read out of bounds or overflow without crashing.
-#if defined(__has_feature)
-constexpr bool kSanitized = __has_feature(address_sanitizer);
-#else
-constexpr bool kSanitized = false;
-#endif
-
 enum class Ending : int { Crashed, Returned, Raised };
 
 struct Outcome {
@@ -977,12 +966,7 @@ TEST_F(NullArguments, NoFunctionOrProcedureCrashes) {
     sweep(slots, pointers, crashed);
     EXPECT_GT(functions.size(), 600u);
     EXPECT_GT(pointers, 1000);
-    for (const std::string& call : crashed) EXPECT_TRUE(kNotYetMended.contains(call)) << call << " crashed";
-    for (const std::string& call : kNotYetMended) {
-        if (kSanitized) {
-            EXPECT_TRUE(crashed.contains(call)) << call << " is mended";
-        }
-    }
+    for (const std::string& call : crashed) ADD_FAILURE() << call << " crashed";
 }
 
 }  // namespace
