@@ -77,35 +77,47 @@ void UnreadParts::inspect(PDPage page, const Warn& warn) {
     try {
         const OvoObj resources = PDPageGetOvoResources(page);
         if (!isA(resources, OvoDict)) return;
-        for (const auto& [key, font] : entriesOf(resources, "Font")) {
-            if (!isA(font, OvoDict)) continue;
-            const std::string what = unreadFontPart(font);
-            const std::string name = fontName(key, font);
-            if (what.empty() || !isNew(identityOf(font, name))) continue;
-            std::string message = "the font " + name;
-            warn(message.append(" ").append(what));
-        }
-        for (const auto& [key, xobject] : entriesOf(resources, "XObject")) {
-            if (!isA(xobject, OvoStream)) continue;
-            const OvoObj dict = OvoStreamDict(xobject);
-            const OvoObj own = entryOf(dict, "Resources");
-            // A form that names the page's own resources loses nothing.
-            if (!hasName(dict, "Subtype", "Form") || !isA(own, OvoDict) || OvoObjEqual(own, resources)) continue;
-            const std::string name = fromDocumentText(OvoNameString(key));
-            if (isNew(identityOf(xobject, name))) {
-                warn("the form " + name + " has resources of its own, which are not read: it uses the page's");
-            }
-        }
-        for (const Unpainted& unpainted : kUnpainted) {
-            for (const auto& [key, resource] : entriesOf(resources, unpainted.category)) {
-                const std::string name = fromDocumentText(OvoNameString(key));
-                if (isNew(identityOf(resource, name))) {
-                    warn("the " + std::string(unpainted.kind) + ' ' + name + ' ' + unpainted.effect);
-                }
-            }
-        }
+        inspectFonts(resources, warn);
+        inspectForms(resources, warn);
+        inspectUnpainted(resources, warn);
     } catch (const KSException&) {
         // Damage here is found again, and reported, when the page is drawn.
+    }
+}
+
+void UnreadParts::inspectFonts(OvoObj resources, const Warn& warn) {
+    for (const auto& [key, font] : entriesOf(resources, "Font")) {
+        if (!isA(font, OvoDict)) continue;
+        const std::string what = unreadFontPart(font);
+        const std::string name = fontName(key, font);
+        if (what.empty() || !isNew(identityOf(font, name))) continue;
+        std::string message = "the font " + name;
+        warn(message.append(" ").append(what));
+    }
+}
+
+void UnreadParts::inspectForms(OvoObj resources, const Warn& warn) {
+    for (const auto& [key, xobject] : entriesOf(resources, "XObject")) {
+        if (!isA(xobject, OvoStream)) continue;
+        const OvoObj dict = OvoStreamDict(xobject);
+        const OvoObj own = entryOf(dict, "Resources");
+        // A form that names the page's own resources loses nothing.
+        if (!hasName(dict, "Subtype", "Form") || !isA(own, OvoDict) || OvoObjEqual(own, resources)) continue;
+        const std::string name = fromDocumentText(OvoNameString(key));
+        if (isNew(identityOf(xobject, name))) {
+            warn("the form " + name + " has resources of its own, which are not read: it uses the page's");
+        }
+    }
+}
+
+void UnreadParts::inspectUnpainted(OvoObj resources, const Warn& warn) {
+    for (const Unpainted& unpainted : kUnpainted) {
+        for (const auto& [key, resource] : entriesOf(resources, unpainted.category)) {
+            const std::string name = fromDocumentText(OvoNameString(key));
+            if (isNew(identityOf(resource, name))) {
+                warn("the " + std::string(unpainted.kind) + ' ' + name + ' ' + unpainted.effect);
+            }
+        }
     }
 }
 

@@ -19,6 +19,9 @@ public:
     void inspect(PDPage page, const Warn& warn);
 
 private:
+    void inspectFonts(OvoObj resources, const Warn& warn);
+    void inspectForms(OvoObj resources, const Warn& warn);
+    void inspectUnpainted(OvoObj resources, const Warn& warn);
     bool isNew(const std::string& what) { return told_.insert(what).second; }
 
     std::set<std::string> told_;

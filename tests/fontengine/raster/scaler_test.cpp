@@ -13,6 +13,14 @@ const LoadedFont& roman() {
     return font;
 }
 
+// A two-master font prepared at a blend of `bold` parts of its second master, `size` pixels high.
+RasterFont* prepareBlended(Scaler& scaler, const LoadedFont& font, double bold, double size) {
+    RasterFont* prepared = nullptr;
+    const Fixed weights[] = {doubleToFixed(1 - bold), doubleToFixed(bold)};
+    EXPECT_EQ(scaler.prepareFont(font, 1, upright(size), weights, prepared), Result::Ok);
+    return prepared;
+}
+
 FixedMatrix matrixOf(double a, double b, double c, double d, double h = 0) {
     return {doubleToFixed(a), doubleToFixed(b), doubleToFixed(c), doubleToFixed(d), doubleToFixed(h), 0};
 }
@@ -115,12 +123,7 @@ TEST(Scaler, BlendsHintingValuesAndKeepsEachDesignApart) {
                           "/ForceBold [false true] def end"}
                                                .assemble());
     Scaler scaler;
-    const auto prepare = [&](double bold, int size) {
-        RasterFont* prepared = nullptr;
-        const Fixed weights[] = {doubleToFixed(1 - bold), doubleToFixed(bold)};
-        EXPECT_EQ(scaler.prepareFont(font, 1, upright(size), weights, prepared), Result::Ok);
-        return prepared;
-    };
+    const auto prepare = [&](double bold, int size) { return prepareBlended(scaler, font, bold, size); };
     for (int round = 0; round < 2; ++round) {
         for (int fifths = 0; fifths <= 5; ++fifths)
             EXPECT_EQ(prepare(fifths / 5.0, 250)->standardStem, widen(10 + 8 * fifths));
@@ -137,12 +140,8 @@ TEST(Scaler, TakesTheFirstSnapWidthForABlendedStandardWidthBelowAUnit) {
                           "/StemSnapV [[60 60] [80 80]] def end"}
                                                .assemble());
     Scaler scaler;
-    for (const auto& [bold, stem] : {std::pair(0.25, widen(15)), std::pair(0.75, widen(1))}) {
-        RasterFont* prepared = nullptr;
-        const Fixed weights[] = {doubleToFixed(1 - bold), doubleToFixed(bold)};
-        EXPECT_EQ(scaler.prepareFont(font, 1, upright(250), weights, prepared), Result::Ok);
-        EXPECT_EQ(prepared->standardStem, stem) << bold;
-    }
+    for (const auto& [bold, stem] : {std::pair(0.25, widen(15)), std::pair(0.75, widen(1))})
+        EXPECT_EQ(prepareBlended(scaler, font, bold, 250)->standardStem, stem) << bold;
 }
 
 TEST(Scaler, RefusesACallFromInsideAnother) {
