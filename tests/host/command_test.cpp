@@ -88,6 +88,53 @@ TEST(Command, SaysWhatWentWrongAndWhere) {
     }
 }
 
+TEST(Command, NamesAWordThatItCannotUseBeforeAnythingElse) {
+    const std::string sound = withInfo("");
+    const struct {
+        const char* arguments;
+        const char* complaint;
+    } cases[] = {
+        {"render in.pdf --frobnicate #", "vern: render has no option --frobnicate; see vern render --help\n"},
+        {"render --pages 5-2 --frobnicate", "render has no option --frobnicate"},
+        {"text in.pdf extra #", "text has no place for the argument extra"},
+        {"frobnicate", "there is no command frobnicate; the commands are info, render, text, find and print"},
+        {"#", "a command is needed: info, render, text, find or print"},
+        {"--plugin x.so info", "--plugin is not an option of vern itself; options follow the command"},
+        {"render", "vern: --output is required; see vern render --help\n"},
+    };
+    for (const auto& test : cases) {
+        const Outcome run = runVern(test.arguments, sound);
+        EXPECT_EQ(run.status, 2) << test.arguments;
+        EXPECT_THAT(run.err, HasSubstr(test.complaint)) << test.arguments;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(Command, SaysWhatIsWrongWithARangeOfPages) {
+    const std::string sound = withInfo("");
+    const char* malformed = "expected a page such as 3 or a range such as 2-5, counted from 1";
+    const struct {
+        const char* range;
+        std::string complaint;
+    } cases[] = {
+        {"5-2", "--pages 5-2: the range runs backwards; pages count from 1, and a range goes up, as in 2-5"},
+        {"0", "--pages 0: pages count from 1"},
+        {"0-3", "--pages 0-3: pages count from 1"},
+        {"99999999999", "--pages 99999999999: no document has so many pages"},
+        {"''", std::string("--pages: ") + malformed},
+        {"-3", malformed},
+        {"2-", malformed},
+        {"1--2", malformed},
+        {"+2", malformed},
+        {"1-x", malformed},
+    };
+    for (const auto& test : cases) {
+        const Outcome run = runVern("text --pages " + std::string(test.range), sound);
+        EXPECT_EQ(run.status, 2) << test.range;
+        EXPECT_THAT(run.err, HasSubstr(test.complaint)) << test.range;
+    }
+}
+
 TEST(Command, WritesThePagesThatExistOfARangePastTheEnd) {
     const std::string file = PdfBuilder::onePage("BT /F 9 Tf 9 9 Td (Only) Tj ET",
                                                  "/Font << /F << /Subtype /Type1 "
