@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+
 #include "host/terminal.h"
 
 namespace vern::host {
@@ -25,6 +27,71 @@ constexpr const char* kFooter =
     "The password of an encrypted document comes from VERN_PASSWORD, or is asked for on a terminal.\n"
     "Exit status: 0 done, 1 the document or one of its pages could not be processed, 2 wrong usage.";
 
+// "info, render, text, find and print"
+std::string commandNames(std::string_view lastJoin) {
+    std::string names;
+    for (const Verb& verb : kVerbs) {
+        if (!names.empty()) names.append(&verb == std::end(kVerbs) - 1 ? lastJoin : ", ");
+        names += verb.name;
+    }
+    return names;
+}
+
+// A page as the user counts it. The complaint names `range`, the whole of what was written.
+int pageNumberFrom(std::string_view text, const std::string& range) {
+    if (text.empty() || text.find_first_not_of("0123456789") != text.npos)
+        throw CLI::ValidationError(range, "expected a page such as 3 or a range such as 2-5, counted from 1");
+    int number = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), number).ec != std::errc())
+        throw CLI::ValidationError(range, "no document has so many pages");
+    if (number == 0) throw CLI::ValidationError(range, "pages count from 1");
+    return number;
+}
+
+// "3" or "2-5".
+PageRange pageRangeFrom(std::string_view text) {
+    const std::string range = text.empty() ? "--pages" : "--pages " + std::string(text);
+    const size_t dash = text.find('-');
+    const int first = pageNumberFrom(text.substr(0, dash), range);
+    const int last = dash == text.npos ? first : pageNumberFrom(text.substr(dash + 1), range);
+    if (last < first) {
+        throw CLI::ValidationError(range, "the range runs backwards; pages count from 1, and a range goes up, as in " +
+                                              std::to_string(last) + '-' + std::to_string(first));
+    }
+    return {first, last};
+}
+
+bool looksLikeOption(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
+
+// CLI11 makes sure of what is required before it looks for words that nothing took, and would answer
+// `vern render f.pdf --frobnicate` by asking for --output. Such a word is the first thing to tell of.
+std::optional<std::string> untakenWord(const CLI::App& app) {
+    const std::vector<CLI::App*> chosen = app.get_subcommands();
+    // The words before the command, or all of them when there is none.
+    for (const std::string& word : app.remaining()) {
+        if (looksLikeOption(word)) return word + " is not an option of vern itself; options follow the command";
+        if (word != "--") return "there is no command " + word + "; the commands are " + commandNames(" and ");
+    }
+    if (chosen.empty()) return "a command is needed: " + commandNames(" or ");
+
+    const CLI::App& command = *chosen.front();
+    bool afterMark = false;  // of the end of options, after which a word with a dash is an argument
+    for (const std::string& word : command.remaining()) {
+        if (word == "--" && !afterMark) {
+            afterMark = true;
+            continue;
+        }
+        if (looksLikeOption(word) && !afterMark) return command.get_name() + " has no option " + word;
+        return command.get_name() + " has no place for the argument " + word;
+    }
+    return std::nullopt;
+}
+
+std::string helpFor(const CLI::App& app) {
+    const std::vector<CLI::App*> chosen = app.get_subcommands();
+    return chosen.empty() ? "see vern --help" : "see vern " + chosen.front()->get_name() + " --help";
+}
+
 }  // namespace
 
 void Options::flag(const std::string& name, bool& value, const std::string& help) { app_.add_flag(name, value, help); }
@@ -38,11 +105,7 @@ void Options::number(const std::string& name, int& value, int least, int most, c
 }
 
 void Options::pages(PageRange& range) {
-    const auto read = [&range](const std::string& text) {
-        const auto parsed = PageRange::parse(text);
-        if (!parsed) throw CLI::ValidationError("--pages", "expected a page such as 3 or a range such as 2-5");
-        range = *parsed;
-    };
+    const auto read = [&range](const std::string& text) { range = pageRangeFrom(text); };
     app_.add_option_function<std::string>("--pages", read, "The pages, counted from 1; all by default")
         ->type_name("A-B");
 }
@@ -70,7 +133,13 @@ std::variant<Invocation, ExitStatus> parseCommandLine(int argc, const char* cons
         invocation.command->validate();
         return invocation;
     } catch (const CLI::ParseError& error) {
-        return app.exit(error) == 0 ? kDone : kWrongUsage;
+        // Help is asked for, and is not a complaint.
+        if (error.get_exit_code() == int(CLI::ExitCodes::Success)) {
+            app.exit(error);
+            return kDone;
+        }
+        complain(untakenWord(app).value_or(error.what()) + "; " + helpFor(app));
+        return kWrongUsage;
     } catch (const UsageError& error) {
         complain(error.message);
         return kWrongUsage;

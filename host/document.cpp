@@ -1,20 +1,12 @@
 #include "host/document.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "host/password.h"
 #include "host/terminal.h"
 
 namespace vern::host {
 namespace {
-
-std::optional<int> pageNumberFrom(std::string_view text) {
-    int number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || number < 1) return std::nullopt;
-    return number;
-}
 
 void releasePath(KSPathName path) { KSFileSysReleasePathName(nullptr, path); }
 
@@ -30,14 +22,6 @@ PDDoc open(const std::string& path) {
 }
 
 }  // namespace
-
-std::optional<PageRange> PageRange::parse(std::string_view text) {
-    const size_t dash = text.find('-');
-    const auto first = pageNumberFrom(text.substr(0, dash));
-    const auto last = dash == text.npos ? first : pageNumberFrom(text.substr(dash + 1));
-    if (!first || !last || *last < *first) return std::nullopt;
-    return PageRange{*first, last};
-}
 
 Document::Document(std::string path) : path_(std::move(path)), doc_(open(path_)) {
     offerPassword(handle());

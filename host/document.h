@@ -14,9 +14,6 @@ namespace vern::host {
 
 // Pages as the user counts them, from 1.
 struct PageRange {
-    // "3" or "2-5".
-    static std::optional<PageRange> parse(std::string_view text);
-
     int first = 1;
     std::optional<int> last;  // the document's last, by default
 };

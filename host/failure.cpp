@@ -66,12 +66,16 @@ std::string sentenceFor(KSErrorCode code) {
     return unknown;
 }
 
+std::string flateIsUnsupported() {
+    return "the document uses Flate compression, which is not supported" + std::string(kCure);
+}
+
 std::string explain(KSErrorCode code, const std::string& path, const std::string& detail) {
     std::string sentence = sentenceFor(code) + (detail.empty() ? "" : " (" + detail + ")");
     // The library does not say which filter or structure it stopped at, so the file's own words must.
     if (mayMeanFlate(code) && fileHolds(path, "/FlateDecode")) {
         const std::string effect = code == kObjectErrorUnknownFilter ? "" : sentence + ": ";
-        return effect + "the document uses Flate compression, which is not supported" + std::string(kCure);
+        return effect + flateIsUnsupported();
     }
     if (meansNoObjects(code) && fileHolds(path, "/XRef")) {
         return "the document uses a cross-reference stream, which is not supported" + std::string(kCure);

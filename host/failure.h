@@ -15,6 +15,9 @@ struct Failure {
 // Lower case and without a full stop, to follow a colon.
 std::string sentenceFor(KSErrorCode code);
 
+// That the document uses Flate, with the cure.
+std::string flateIsUnsupported();
+
 // The same for an error in the document at `path`, with the cure if the cause is one that has a known cure.
 // `detail` is what the library's log adds to the code, such as the name of a font.
 std::string explain(KSErrorCode code, const std::string& path, const std::string& detail = "");

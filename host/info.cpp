@@ -1,5 +1,6 @@
 // vern info
 #include <cstdio>
+#include <unordered_set>
 
 #include "host/command.h"
 #include "host/navigation.h"
@@ -56,6 +57,46 @@ void describePages(Document& document) {
     });
 }
 
+// Whether `test` holds for the object, or for any element if it is an array.
+bool anyOf(OvoObj objOrArray, auto test) {
+    if (OvoObjGetType(objOrArray) != OvoArray) return test(objOrArray);
+    for (int32_t index = 0, count = OvoArrayLength(objOrArray); index < count; ++index)
+        if (test(OvoArrayGet(objOrArray, index))) return true;
+    return false;
+}
+
+// The library decodes no Flate, so a page whose content uses it cannot be drawn. The stream's dictionary says so
+// without a byte of the stream being read, which keeps this cheap on long documents.
+bool isFlate(OvoObj stream) {
+    if (OvoObjGetType(stream) != OvoStream) return false;
+    return anyOf(OvoDictGet(OvoStreamDict(stream), KSAtomFromString("Filter")), [](OvoObj filter) {
+        if (OvoObjGetType(filter) != OvoName) return false;
+        const std::string_view name = OvoNameString(filter);
+        return name == "FlateDecode" || name == "Fl";
+    });
+}
+
+// The first page whose contents use Flate. A page that raises ends the search: drawing it is what would report that.
+std::optional<int> firstPageInFlate(PDDoc doc) {
+    const KSAtom contentsKey = KSAtomFromString("Contents");
+    // Pages may share an array of contents, which is then looked at once.
+    std::unordered_set<uint32_t> seenArrays;
+    try {
+        for (int32_t index = 0, count = PDDocGetNumPages(doc); index < count; ++index) {
+            const Held<PDPageRec, PDPageRelease> page(PDDocAcquirePage(doc, index));
+            const OvoObj dict = PDPageGetOvoObj(page.get());
+            if (OvoObjGetType(dict) != OvoDict) continue;
+            const OvoObj contents = OvoDictGet(dict, contentsKey);
+            if (OvoObjGetType(contents) == OvoArray &&
+                !seenArrays.insert(OvoObjGetID(contents) * 2U + OvoObjIsIndirect(contents)).second)
+                continue;
+            if (anyOf(contents, isFlate)) return index + 1;
+        }
+    } catch (const KSException&) {
+    }
+    return std::nullopt;
+}
+
 void describeSecurity(PDDoc doc) {
     const bool encrypted = PDDocGetNewCryptHandler(doc) != KSAtomNull;
     line("Encrypted", encrypted ? "yes" : "no");
@@ -104,6 +145,7 @@ public:
         PDDocGetVersion(doc, &major, &minor);
         line("PDF version", formatted("%d.%d", major, minor));
         describePages(document);
+        if (const auto page = firstPageInFlate(doc)) document.warn(flateIsUnsupported(), *page);
         describeSecurity(doc);
         if (outline_) listOutline(document);
         if (annotations_) listAnnotations(document);

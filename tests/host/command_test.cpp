@@ -1,8 +1,13 @@
 // Runs the built command as a user would.
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "tests/common/pdf_builder.h"
 #include "tests/common/qpdf.h"
+#include "tests/common/scratch_directory.h"
 #include "tests/host/run_vern.h"
 
 namespace vern::test {
@@ -31,6 +36,27 @@ TEST(Info, DescribesTheDocumentInSafeUtf8) {
               "Fonts:\n"
               "  Courier (Type1)\n");
     EXPECT_EQ(run.err, "");
+}
+
+// The library draws nothing from such a page, and info tells so at once, without drawing.
+TEST(Info, WarnsOfPagesInFlateWithTheCure) {
+    const char* cure =
+        "warning: the document uses Flate compression, which is not supported; convert it with: "
+        "qpdf --stream-data=uncompress --object-streams=disable in.pdf out.pdf\n";
+    PdfBuilder pdf = PdfBuilder::onePage("0 0 9 9 re f");
+    pdf.set(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 /MediaBox [0 0 612 792] >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /Contents [4 0 R 6 0 R] >>");
+    pdf.addStream("/Filter [/AHx /Fl]", "x>");
+    const std::pair<std::string, std::string> cases[] = {
+        {rewrittenByQpdf(withInfo(""), "--compress-streams=y --object-streams=disable"), "in.pdf: page 1: "},
+        {pdf.finish(), "in.pdf: page 2: "},
+    };
+    for (const auto& [file, where] : cases) {
+        const Outcome run = runVern("info", file);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_THAT(run.out, HasSubstr("Pages:"));
+        EXPECT_EQ(run.err, "vern: " + where + cure);
+    }
 }
 
 TEST(Info, ListsClosedBookmarksOnceAndAnnotations) {
@@ -86,6 +112,97 @@ TEST(Command, SaysWhatWentWrongAndWhere) {
         EXPECT_EQ(run.status, test.status) << test.complaint;
         EXPECT_THAT(run.err, HasSubstr(test.complaint));
     }
+}
+
+TEST(Command, NamesAWordThatItCannotUseBeforeAnythingElse) {
+    const std::string sound = withInfo("");
+    const struct {
+        const char* arguments;
+        const char* complaint;
+    } cases[] = {
+        {"render in.pdf --frobnicate #", "vern: render has no option --frobnicate; see vern render --help\n"},
+        {"render --pages 5-2 --frobnicate", "render has no option --frobnicate"},
+        {"text in.pdf extra #", "text has no place for the argument extra"},
+        {"frobnicate", "there is no command frobnicate; the commands are info, render, text, find and print"},
+        {"#", "a command is needed: info, render, text, find or print"},
+        {"--plugin x.so info", "--plugin is not an option of vern itself; options follow the command"},
+        {"render", "vern: --output is required; see vern render --help\n"},
+    };
+    for (const auto& test : cases) {
+        const Outcome run = runVern(test.arguments, sound);
+        EXPECT_EQ(run.status, 2) << test.arguments;
+        EXPECT_THAT(run.err, HasSubstr(test.complaint)) << test.arguments;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(Command, SaysWhatIsWrongWithARangeOfPages) {
+    const std::string sound = withInfo("");
+    const char* malformed = "expected a page such as 3 or a range such as 2-5, counted from 1";
+    const struct {
+        const char* range;
+        std::string complaint;
+    } cases[] = {
+        {"5-2", "--pages 5-2: the range runs backwards; pages count from 1, and a range goes up, as in 2-5"},
+        {"0", "--pages 0: pages count from 1"},
+        {"0-3", "--pages 0-3: pages count from 1"},
+        {"99999999999", "--pages 99999999999: no document has so many pages"},
+        {"''", std::string("--pages: ") + malformed},
+        {"-3", malformed},
+        {"2-", malformed},
+        {"1--2", malformed},
+        {"+2", malformed},
+        {"1-x", malformed},
+    };
+    for (const auto& test : cases) {
+        const Outcome run = runVern("text --pages " + std::string(test.range), sound);
+        EXPECT_EQ(run.status, 2) << test.range;
+        EXPECT_THAT(run.err, HasSubstr(test.complaint)) << test.range;
+    }
+}
+
+// The standard error of vern, given either a terminal or a file. Its standard output is a pipe that nothing reads for
+// the first second, so that the job proves to be a long one however fast the machine is.
+std::string errorOfASlowJob(const std::string& arguments, std::string_view file, bool onTerminal) {
+    const ScratchDirectory folder;
+    folder.write("in.pdf", file);
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_TRUE(terminal >= 0 && grantpt(terminal) == 0 && unlockpt(terminal) == 0);
+    const std::string side = ptsname(terminal);
+    // Held open, so that what vern wrote stays to be read after it has gone.
+    const int held = open(side.c_str(), O_RDWR | O_NOCTTY);
+    const std::string command = "cd " + folder.path() + " && '" VERN_COMMAND "' " + arguments + " in.pdf 2>" +
+                                (onTerminal ? side : "err") + " </dev/null | (sleep 1; cat >/dev/null)";
+    EXPECT_EQ(std::system(command.c_str()), 0) << arguments;
+
+    std::string written = onTerminal ? "" : folder.read("err");
+    fcntl(terminal, F_SETFL, O_NONBLOCK);
+    char buffer[4096];
+    for (ssize_t count; (count = read(terminal, buffer, sizeof buffer)) > 0;) written.append(buffer, size_t(count));
+    close(held);
+    close(terminal);
+    return written;
+}
+
+TEST(Command, CountsPagesOnATerminalOnly) {
+    // Each page is much more than a pipe holds: a picture, or a PostScript image in hexadecimal.
+    constexpr int kSide = 300;
+    std::string runs;
+    for (int left = kSide * kSide; left > 0; left -= 128) runs += {char(257 - std::min(left, 128)), '\x80'};
+    const char* resources = "/XObject << /I 5 0 R >>";
+    PdfBuilder pdf = PdfBuilder::onePage("q 612 0 0 792 0 0 cm /I Do Q", resources);
+    pdf.set(2, "<< /Type /Pages /Kids [3 0 R 6 0 R 7 0 R] /Count 3 /MediaBox [0 0 612 792] >>");
+    pdf.addStream(
+        "/Subtype /Image /Width 300 /Height 300 /BitsPerComponent 8 /ColorSpace /DeviceGray"
+        " /Filter /RunLengthDecode",
+        runs + '\x80');
+    for (int page = 0; page < 2; ++page)
+        pdf.add("<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << " + std::string(resources) + " >> >>");
+    const std::string file = pdf.finish();
+
+    for (const char* arguments : {"render --dpi 72 -o -", "print --level 1"})
+        EXPECT_THAT(errorOfASlowJob(arguments, file, true), HasSubstr(" of 3 pages\r")) << arguments;
+    EXPECT_EQ(errorOfASlowJob("render --dpi 72 -o -", file, false), "");
 }
 
 TEST(Command, WritesThePagesThatExistOfARangePastTheEnd) {
