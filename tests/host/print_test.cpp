@@ -138,6 +138,24 @@ TEST(PrintTest, PathsColoursAndForms) {
     expectOnEveryPrinter(pdf, ghostscript(pdf), 70);
 }
 
+// scn and SCN set colours as sc and SC do. A pattern is not painted, on paper as on the screen.
+TEST(PrintTest, ScnAndSCNSetColoursAsScAndSCDo) {
+    const std::string spaces = "/ColorSpace << /RGB /DeviceRGB /Gray [/DeviceGray] /Tinted [/Pattern /DeviceRGB] >> ";
+    const std::string pdf = document(
+        "1 0 0 rg /DeviceRGB cs 0 0 1 scn 10 10 30 30 re f /RGB CS 0 1 0 SCN 6 w 50 10 30 30 re S "
+        "/Gray cs 0.5 scn 90 10 30 30 re f /RGB cs 0 1 1 scn 0 0 1 RG /Gray CS 0.3 SCN 130 10 30 30 re B",
+        spaces);
+    expectOnEveryPrinter(pdf, ghostscript(pdf));
+
+    const std::string patterns = document(
+        "0 0 1 rg /Pattern cs /P scn 10 10 30 30 re f /Tinted cs 1 0 0 /P scn 50 10 30 30 re f "
+        "0 1 0 RG /Pattern CS /P SCN 6 w 90 10 30 30 re S",
+        spaces + "/Pattern << /P 5 0 R >>",
+        {PdfBuilder::stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 4 4] /XStep 4 /YStep 4",
+                            "1 0 0 rg 0 0 2 2 re f")});
+    expectOnEveryPrinter(patterns, sheetsOf(runVern("render -o -", patterns).out));
+}
+
 TEST(PrintTest, Images) {
     const auto image = [](const std::string& entries, const std::string& data) {
         return PdfBuilder::stream("/Subtype /Image /Width 2 /Height 2 " + entries, data);
