@@ -24,6 +24,8 @@ KSAtom baseFamily(OvoObj space) {
         const KSAtom family = ownFamily(space);
         const bool isOverAnother = family == "Indexed"_atom || family == "Pattern"_atom || family == "Separation"_atom;
         if (!isOverAnother || !isArray(space)) return family;
+        // A space of coloured patterns may be written [/Pattern], with nothing under it.
+        if (family == "Pattern"_atom && OvoArrayLength(space) < 2) return family;
         space = OvoArrayGet(space, family == "Separation"_atom ? 2 : 1);
     }
     return KSAtomNull;

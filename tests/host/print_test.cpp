@@ -6,6 +6,7 @@
 
 #include "tests/common/filters.h"
 #include "tests/common/pdf_builder.h"
+#include "tests/common/qpdf.h"
 #include "tests/common/scratch_directory.h"
 #include "tests/common/truetype_fonts.h"
 #include "tests/common/type1_fonts.h"
@@ -154,6 +155,35 @@ TEST(PrintTest, ScnAndSCNSetColoursAsScAndSCDo) {
         {PdfBuilder::stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 4 4] /XStep 4 /YStep 4",
                             "1 0 0 rg 0 0 2 2 re f")});
     expectOnEveryPrinter(patterns, sheetsOf(runVern("render -o -", patterns).out));
+}
+
+// Ghostscript writes an uncoloured pattern in a space over DeviceRGB, with the components before the pattern's name,
+// and a coloured one in the space [/Pattern], which is as good as the name. Neither is painted, so both squares keep
+// the green of the first.
+TEST(PrintTest, PatternsFromGhostscriptKeepTheColourBeforeThem) {
+    const std::string program =
+        "%!\n<< /PageSize [150 72] >> setpagedevice\n"
+        "/Tile << /PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 8 8] /XStep 8 /YStep 8\n"
+        "  /PaintProc { pop 0 0 4 4 rectfill } >> matrix makepattern def\n"
+        "/Own << /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 8 8] /XStep 8 /YStep 8\n"
+        "  /PaintProc { pop 1 0 0 setrgbcolor 0 0 4 4 rectfill } >> matrix makepattern def\n"
+        "0 1 0 setrgbcolor 10 10 30 30 rectfill\n"
+        "[/Pattern /DeviceRGB] setcolorspace 0 0 1 Tile setcolor 60 10 30 30 rectfill\n"
+        "/Pattern setcolorspace Own setcolor 110 10 30 30 rectfill\nshowpage\n";
+    const std::string pdf =
+        rewrittenByQpdf(pipeThrough("ps2pdf - -", program), "--stream-data=uncompress --object-streams=disable");
+    ASSERT_THAT(pdf, testing::ContainsRegex("cs 0 0 1 ?/R[0-9]+ scn"));
+    ASSERT_THAT(pdf, HasSubstr("[ /Pattern ]"));
+
+    const Outcome drawn = runVern("render -o -", pdf);
+    EXPECT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_THAT(drawn.err, testing::ContainsRegex("warning: the pattern R[0-9]+ is not painted"));
+    EXPECT_THAT(drawn.err, testing::Not(HasSubstr("unknown kind")));
+    const std::vector<Sheet> sheets = sheetsOf(drawn.out);
+    ASSERT_EQ(sheets.size(), 1u);
+    for (const int x : {25, 75, 125})
+        EXPECT_EQ(sheets[0].pixels.substr(size_t(6 * ((72 - 25) * 300 + x)), 3), "\0\xFF\0"s) << x;
+    expectOnEveryPrinter(pdf, sheets);
 }
 
 TEST(PrintTest, Images) {
