@@ -37,12 +37,14 @@ PageRange Document::resolve(const PageRange& range) {
     return {range.first, std::min(last, count)};
 }
 
-void Document::forEachPage(const PageRange& range, const std::function<void(PDPage, int)>& visit) {
+void Document::forEachPage(const PageRange& range, const std::function<void(PDPage, int)>& visit,
+                           const std::function<void(int)>& done) {
     const int last = *resolve(range).last;
     Progress progress(last - range.first + 1);
     for (int number = range.first; number <= last; ++number) {
         progress.show(number - range.first);
         passOnWarnings(number, visitPage(number, visit));
+        if (done) done(number);
     }
 }
 

@@ -41,8 +41,10 @@ public:
 
     // Calls `visit` with each page that can be read, showing progress and passing on the library's warnings, and once
     // for the document what the library passes over in silence. A page that cannot be read, or for which the library
-    // raises, is reported, and the next one follows; a Failure ends it.
-    void forEachPage(const PageRange& range, const std::function<void(PDPage page, int number)>& visit);
+    // raises, is reported, and the next one follows; a Failure ends it. `done`, if given, is called after each page of
+    // the document in the range, whether it could be read or not.
+    void forEachPage(const PageRange& range, const std::function<void(PDPage page, int number)>& visit,
+                     const std::function<void(int number)>& done = {});
 
     // Runs a command's work, and answers whether all of it, for every page, succeeded.
     bool process(const std::function<void()>& work);

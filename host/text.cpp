@@ -26,8 +26,10 @@ public:
             document.forEachPage(pages_, [&](PDPage page, int) { text.add(page); });
             write(text.finish());
         } else {
-            document.forEachPage(pages_,
-                                 [&](PDPage, int number) { write(plainText(document.handle(), number - 1) + '\f'); });
+            // A page that cannot be read keeps its form feed, so that the words of page N follow the (N-1)th.
+            document.forEachPage(
+                pages_, [&](PDPage, int number) { write(plainText(document.handle(), number - 1)); },
+                [](int) { write("\f"); });
         }
     }
 

@@ -24,9 +24,22 @@ KSAtom baseFamily(OvoObj space) {
         const KSAtom family = ownFamily(space);
         const bool isOverAnother = family == "Indexed"_atom || family == "Pattern"_atom || family == "Separation"_atom;
         if (!isOverAnother || !isArray(space)) return family;
+        // A space of coloured patterns may be written [/Pattern], with nothing under it.
+        if (family == "Pattern"_atom && OvoArrayLength(space) < 2) return family;
         space = OvoArrayGet(space, family == "Separation"_atom ? 2 : 1);
     }
     return KSAtomNull;
+}
+
+// A family by its name alone: what an earlier space said of the paint no longer holds.
+void selectFamily(Paint& paint, KSAtom family) {
+    paint.family = family;
+    paint.space = kNull;
+}
+
+// Patterns are not painted, so what they fill keeps the colour that was set before them.
+bool isPatternSpace(const Paint& paint) {
+    return paint.family == "Pattern"_atom || ownFamily(paint.space) == "Pattern"_atom;
 }
 
 void selectSpace(Machine& machine, Paint& paint, OvoObj space) {
@@ -38,12 +51,12 @@ void selectSpace(Machine& machine, Paint& paint, OvoObj space) {
 
 void selectNamedSpace(Machine& machine, Paint& paint, KSAtom name) {
     if (namesFamily(name)) {
-        paint.family = name;
+        selectFamily(paint, name);
     } else if (const OvoObj space = machine.resources.find("ColorSpace"_atom, name); !isNull(space)) {
         selectSpace(machine, paint, space);
     } else {
         machine.report(ContentError::ColorSpaceNotFound, KSAtomGetString(name));
-        paint.family = "DeviceGray"_atom;
+        selectFamily(paint, "DeviceGray"_atom);
     }
 }
 
@@ -74,7 +87,7 @@ void readColor(Machine& machine, Paint& paint, std::span<const Fixed> components
 
 // g, rg and k, and their capitals. The resources may put a default space in the place of the device's.
 void setDeviceColor(Machine& machine, Paint& paint, KSAtom family, OvoObj defaultSpace, Element element) {
-    paint.family = family;
+    selectFamily(paint, family);
     if (identityOf(defaultSpace) != identityOf(kNull)) selectSpace(machine, paint, defaultSpace);
     readColor(machine, paint, element.numbers());
 }
@@ -189,9 +202,13 @@ void runColorOperator(Machine& machine, Element element) {
     case Op::StrokeCMYK: return setDeviceColor(machine, paint, "DeviceCMYK"_atom, kNull, element);
     case Op::FillSpace:
     case Op::StrokeSpace: return selectNamedSpace(machine, paint, element.name());
+    case Op::FillPattern:
+    case Op::StrokePattern:
+        if (isPatternSpace(paint)) return;
+        [[fallthrough]];
     case Op::FillColor:
     case Op::StrokeColor: return readColor(machine, paint, element.numbers());
-    default: return;  // scn and SCN leave the colour as it was
+    default: return;
     }
 }
 

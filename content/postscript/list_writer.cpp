@@ -70,7 +70,6 @@ public:
 private:
     void PSEmitElement(Element element) {
         const Op op = element.op();
-        if (op == Op::FillPattern || op == Op::StrokePattern) return;  // As on the screen, the colour stays.
         if (op == Op::Path) {
             writePath(element);
         } else {

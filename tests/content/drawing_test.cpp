@@ -32,12 +32,23 @@ TEST_F(DrawingTest, PathsColoursAndClips) {
         {"2 w 10.3 10 m 10.3 90 l h S", 9, 50, Sheet::kBlack},
         {"2 w 10.3 10 m 10.3 90 l h S", 11, 50, Sheet::kWhite},
         {"2 w [10 10] 0 d 0 50 m 90 50 l S", 15, 50, Sheet::kWhite},
-        {"/DeviceRGB cs 0 0 1 sc 1 0 0 scn 0 0 9 9 re f", 4, 4, Sheet::kBlue},
         {"/Cal cs 0 1 0 sc 0 0 9 9 re f", 4, 4, Sheet::kGreen},
+        // scn and SCN set a colour as sc and SC do, in any space but a pattern's.
+        {"/DeviceRGB cs 0 0 1 scn 0 0 9 9 re f", 4, 4, Sheet::kBlue},
+        {"1 0 0 rg /DeviceRGB CS 0 0 1 SCN 8 w 0 50 m 90 50 l S", 45, 50, Sheet::kBlue},
+        {"1 0 0 RG /RGB cs 0 1 0 scn /Gray CS 0 SCN 8 w 0 0 90 90 re B", 45, 45, Sheet::kGreen},
+        {"1 0 0 RG /RGB cs 0 1 0 scn /Gray CS 0 SCN 8 w 0 0 90 90 re B", 0, 45, Sheet::kBlack},
+        {"0 0 1 rg /Pattern cs /P scn 0 0 9 9 re f", 4, 4, Sheet::kBlue},
+        {"0 0 1 rg /Tinted cs 1 0 0 /P scn 0 0 9 9 re f", 4, 4, Sheet::kBlue},
+        {"/Tinted cs 1 0 0 rg 0 0 1 scn 0 0 9 9 re f", 4, 4, Sheet::kBlue},
     };
+    const std::string pattern = PdfBuilder::stream("/PatternType 1 /PaintType 1 /TilingType 1", "0 0 1 1 re f");
     for (const Case& c : cases) {
         const Sheet sheet;
-        sheet.draw(openPage(c.content, "/ColorSpace << /Cal [/CalRGB << /WhitePoint [0.95 1 1.09] >>] >>"));
+        sheet.draw(pageOf(pageFile(c.content,
+                                   "/ColorSpace << /Cal [/CalRGB << /WhitePoint [0.95 1 1.09] >>] /RGB /DeviceRGB"
+                                   " /Gray [/DeviceGray] /Tinted [/Pattern /DeviceRGB] >> /Pattern << /P 5 0 R >>",
+                                   {pattern})));
         EXPECT_EQ(sheet.at(c.x, c.y), c.color) << c.content;
     }
 }

@@ -47,7 +47,7 @@ TEST_F(PSPageTest, Operators) {
         {"1 2 m 3 4 5 6 v h W* b*", "1 2 m\r3 4 5 6 v\rh\rW* b* \r"},
         {"0 0 612 792 re W n 1 0 0 1 0 0 cm 0 0 612 792 re W n",
          "0 0 612 792 re\rn \r1 0 0 1 0 0 cm\r0 0 612 792 re\rW n \r"},
-        {"/DeviceGray cs 1 scn 0 SCN (x) PS /Absent Do", "/DeviceGray cs\r(x)PS\r\r"},
+        {"/DeviceGray cs 1 scn 0 SCN (x) PS /Absent Do", "/DeviceGray cs\r1 scn\r0 SCN\r(x)PS\r\r"},
     };
     for (const auto& [content, text] : cases)
         EXPECT_EQ(print(openPage(content)), std::string("0 0 612 792 RC\r") + text);

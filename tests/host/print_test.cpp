@@ -6,6 +6,7 @@
 
 #include "tests/common/filters.h"
 #include "tests/common/pdf_builder.h"
+#include "tests/common/qpdf.h"
 #include "tests/common/scratch_directory.h"
 #include "tests/common/truetype_fonts.h"
 #include "tests/common/type1_fonts.h"
@@ -136,6 +137,53 @@ TEST(PrintTest, PathsColoursAndForms) {
         {form("0 0 50 50 re f"), form("1 1 0 rg /M Do", "/Matrix [0.5 0 0 1 0 10]"), form("0 0 m 30 30 l S"),
          form(longForm)});
     expectOnEveryPrinter(pdf, ghostscript(pdf), 70);
+}
+
+// scn and SCN set colours as sc and SC do. A pattern is not painted, on paper as on the screen.
+TEST(PrintTest, ScnAndSCNSetColoursAsScAndSCDo) {
+    const std::string spaces = "/ColorSpace << /RGB /DeviceRGB /Gray [/DeviceGray] /Tinted [/Pattern /DeviceRGB] >> ";
+    const std::string pdf = document(
+        "1 0 0 rg /DeviceRGB cs 0 0 1 scn 10 10 30 30 re f /RGB CS 0 1 0 SCN 6 w 50 10 30 30 re S "
+        "/Gray cs 0.5 scn 90 10 30 30 re f /RGB cs 0 1 1 scn 0 0 1 RG /Gray CS 0.3 SCN 130 10 30 30 re B",
+        spaces);
+    expectOnEveryPrinter(pdf, ghostscript(pdf));
+
+    const std::string patterns = document(
+        "0 0 1 rg /Pattern cs /P scn 10 10 30 30 re f /Tinted cs 1 0 0 /P scn 50 10 30 30 re f "
+        "0 1 0 RG /Pattern CS /P SCN 6 w 90 10 30 30 re S",
+        spaces + "/Pattern << /P 5 0 R >>",
+        {PdfBuilder::stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 4 4] /XStep 4 /YStep 4",
+                            "1 0 0 rg 0 0 2 2 re f")});
+    expectOnEveryPrinter(patterns, sheetsOf(runVern("render -o -", patterns).out));
+}
+
+// Ghostscript writes an uncoloured pattern in a space over DeviceRGB, with the components before the pattern's name,
+// and a coloured one in the space [/Pattern], which is as good as the name. Neither is painted, so both squares keep
+// the green of the first.
+TEST(PrintTest, PatternsFromGhostscriptKeepTheColourBeforeThem) {
+    const std::string program =
+        "%!\n<< /PageSize [150 72] >> setpagedevice\n"
+        "/Tile << /PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 8 8] /XStep 8 /YStep 8\n"
+        "  /PaintProc { pop 0 0 4 4 rectfill } >> matrix makepattern def\n"
+        "/Own << /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 8 8] /XStep 8 /YStep 8\n"
+        "  /PaintProc { pop 1 0 0 setrgbcolor 0 0 4 4 rectfill } >> matrix makepattern def\n"
+        "0 1 0 setrgbcolor 10 10 30 30 rectfill\n"
+        "[/Pattern /DeviceRGB] setcolorspace 0 0 1 Tile setcolor 60 10 30 30 rectfill\n"
+        "/Pattern setcolorspace Own setcolor 110 10 30 30 rectfill\nshowpage\n";
+    const std::string pdf =
+        rewrittenByQpdf(pipeThrough("ps2pdf - -", program), "--stream-data=uncompress --object-streams=disable");
+    ASSERT_THAT(pdf, testing::ContainsRegex("cs 0 0 1 ?/R[0-9]+ scn"));
+    ASSERT_THAT(pdf, HasSubstr("[ /Pattern ]"));
+
+    const Outcome drawn = runVern("render -o -", pdf);
+    EXPECT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_THAT(drawn.err, testing::ContainsRegex("warning: the pattern R[0-9]+ is not painted"));
+    EXPECT_THAT(drawn.err, testing::Not(HasSubstr("unknown kind")));
+    const std::vector<Sheet> sheets = sheetsOf(drawn.out);
+    ASSERT_EQ(sheets.size(), 1u);
+    for (const int x : {25, 75, 125})
+        EXPECT_EQ(sheets[0].pixels.substr(size_t(6 * ((72 - 25) * 300 + x)), 3), "\0\xFF\0"s) << x;
+    expectOnEveryPrinter(pdf, sheets);
 }
 
 TEST(PrintTest, Images) {

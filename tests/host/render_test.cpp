@@ -6,6 +6,7 @@
 namespace vern::test {
 namespace {
 
+using namespace std::string_literals;
 using testing::HasSubstr;
 
 TEST(Render, StreamsTheRotatedPage) {
@@ -60,6 +61,26 @@ TEST(Render, GivesTheCureForFlateWhereverItIs) {
         EXPECT_EQ(run.status, status) << run.err;
         EXPECT_THAT(run.err, HasSubstr("qpdf --stream-data=uncompress"));
     }
+}
+
+// A pattern is not painted, and says so; a colour set by scn in any other space is painted without a word.
+TEST(Render, WarnsOfPatternsAloneAmongColoursOfScn) {
+    const std::string blue = "\0\0\xFF"s;
+    PdfBuilder pdf = PdfBuilder::onePage("0 0 1 rg /Pattern cs /P scn 0 0 72 72 re f", "/Pattern << /P 5 0 R >>",
+                                         "/MediaBox [0 0 72 72]");
+    pdf.addStream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 4 4] /XStep 4 /YStep 4", "0 0 2 2 re f");
+    const Outcome patterned = runVern("render --dpi 1 -o -", pdf.finish());
+    EXPECT_EQ(patterned.status, 0) << patterned.err;
+    EXPECT_EQ(patterned.out, "P6\n1 1\n255\n" + blue);
+    EXPECT_THAT(patterned.err, HasSubstr("page 1: warning: the pattern P is not painted"));
+
+    const std::string file = PdfBuilder::onePage("/DeviceRGB cs 0 0 1 scn 0 0 72 72 re f",
+                                                 "/ColorSpace << /C /DeviceRGB >>", "/MediaBox [0 0 72 72]")
+                                 .finish();
+    const Outcome plain = runVern("render --dpi 1 -o -", file);
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.out, "P6\n1 1\n255\n" + blue);
+    EXPECT_EQ(plain.err, "");
 }
 
 // The library's log keeps one error of a kind, so an earlier warning must not hide why a page is wrong.

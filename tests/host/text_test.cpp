@@ -71,6 +71,36 @@ TEST(Text, ReadsAType3FontThatHasNoName) {
     EXPECT_EQ(read.out, "abab\n\f");
 }
 
+// The words of page N follow the (N-1)th form feed, whatever became of the pages before.
+TEST(Text, WritesTheFormFeedOfAPageThatCannotBeRead) {
+    const struct {
+        const char* entries;
+        const char* content;
+        const char* reason;
+    } seconds[] = {
+        {"/Contents 7 0 R", "", "page 2: the document uses Flate compression"},
+        {"/Contents 7 0 R", "Q", "page 2: saves and restores"},
+        {"/CropBox [0 0 9 9] /Contents 7 0 R", "", "page 2: the page is smaller"},
+    };
+    for (const auto& second : seconds) {
+        PdfBuilder pdf;
+        pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.add(
+            "<< /Type /Pages /Kids [4 0 R 5 0 R 6 0 R] /Count 3 /MediaBox [0 0 200 200] /Resources << /Font << /F "
+            "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >> >> >> >>");
+        pdf.addStream("", "BT /F 9 Tf 9 9 Td (One) Tj ET");
+        pdf.add("<< /Type /Page /Parent 2 0 R /Contents 3 0 R >>");
+        pdf.add("<< /Type /Page /Parent 2 0 R " + std::string(second.entries) + " >>");
+        pdf.add("<< /Type /Page /Parent 2 0 R /Contents 8 0 R >>");
+        pdf.addStream(*second.content ? "" : "/Filter /FlateDecode", *second.content ? second.content : "x");
+        pdf.addStream("", "BT /F 9 Tf 9 9 Td (Three) Tj ET");
+        const Outcome run = runVern("text --pages 1-3", pdf.finish());
+        EXPECT_EQ(run.status, 1) << second.reason;
+        EXPECT_EQ(run.out, "One\n\f\fThree\n\f") << second.reason;
+        EXPECT_THAT(run.err, testing::HasSubstr(second.reason));
+    }
+}
+
 std::string styledPage() {
     return PdfBuilder::onePage(
                R"(BT /F 10 Tf 99 700 Td (Caf\351 {open}\33 ) Tj /B 20 Tf 1 0 0 rg (late) Tj
