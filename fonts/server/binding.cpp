@@ -4,6 +4,7 @@
 
 #include <vern/support/strings.h>
 
+#include "fonts/encodings.h"
 #include "fonts/program.h"
 #include "fonts/reading.h"
 #include "fonts/server/font_server.h"
@@ -72,6 +73,15 @@ uint32_t technologyOf(const PDFontRec& font) {
     }
 }
 
+// Whether any face of the font's name would show its codes as the document means them: only when they are those of a
+// Latin encoding that the document names. Programs made for one document often number their glyphs as they come.
+bool codesAreNamedLatin(PDFontRec& font) {
+    const int32_t flags = objects::getInteger(font.descriptor(), "Flags"_atom, 0);
+    if (!OvoDictKnown(font.dictionary, "Encoding"_atom) || (flags & kPDFontSymbolic)) return false;
+    return font.encodingIndex != kPDNoEncoding && font.encodingIndex != kPDMacExpertEncoding &&
+           !PDEncodingChangesGlyphs(font);
+}
+
 // Passes an embedded program to the first server that takes its kind.
 class Installation {
 public:
@@ -113,8 +123,11 @@ public:
 
     // Null when only the default font will do.
     Use bind() {
-        Use found = findByName();
-        if (!found && PDFontIsEmbedded(&font_)) found = install();
+        const bool isEmbedded = PDFontIsEmbedded(&font_);
+        // A face of the same name would read codes that the program has made its own as characters.
+        hasOwnCodes_ = isEmbedded && !codesAreNamedLatin(font_);
+        Use found = hasOwnCodes_ ? install() : findByName();
+        if (!found) found = hasOwnCodes_ ? findByName() : isEmbedded ? install() : nullptr;
         if (!found) found = substitute();
         return found && needsVariant() ? reencode(std::move(found)) : std::move(found);
     }
@@ -139,14 +152,15 @@ private:
         return found;
     }
 
-    // Subsets of one name differ from document to document, so each gets a tag of its own.
+    // Subsets of one name differ from document to document, and so do programs whose codes are their own, so each
+    // gets a tag of its own. That also keeps them apart from the installed faces of their names.
     String ownName() {
-        if (!isSubset()) return String(plainName_);
+        if (!isSubset() && !hasOwnCodes_) return String(plainName_);
         char digits[16];
         const int count = KSsprintf(digits, "%u", server_.subsetCount++ % 1'000'000);
-        String name(font_.nameText());
-        for (int i = 0; i < int(kSubsetTagLength); ++i) name[i] = i < count ? char('A' + digits[i] - '0') : 'Z';
-        return name;
+        String name(kSubsetTagLength, 'Z');
+        for (int i = 0; i < count; ++i) name[i] = char('A' + digits[i] - '0');
+        return name.append(1, '+').append(plainName_);
     }
 
     Use install() {
@@ -158,13 +172,15 @@ private:
         Owned<ServerFont> installed = Installation(font_).run();
         if (!installed) return nullptr;
 
-        // A substitute made before the program was known gives way, but only to a program that proves sound.
-        const ServerFont* namesake = isSubset() ? nullptr : database_.byName(plainName_);
+        // A substitute made before the program was known gives way, but only to a program that proves sound, and that
+        // reads codes as the substitute did.
+        const bool isShared = !isSubset() && !hasOwnCodes_;
+        const ServerFont* namesake = isShared ? database_.byName(plainName_) : nullptr;
         const bool replaces = namesake && namesake->origin == Origin::Substitute;
         if (!installed->complete(replaces ? ownName() : database_.unusedName(ownName(), ""))) return nullptr;
         if (replaces) database_.retire(plainName_);
         installed->origin = Origin::Embedded;
-        if (isSubset()) installed->recipe = recipe;
+        if (!isShared) installed->recipe = recipe;
         return database_.add(std::move(installed));
     }
 
@@ -210,6 +226,7 @@ private:
 
     PDFontRec& font_;
     const std::string_view plainName_ = withoutSubsetPrefix(font_.nameText());
+    bool hasOwnCodes_ = false;
     FontServer& server_ = fontServer();
     FontDatabase& database_ = server_.database;
 };

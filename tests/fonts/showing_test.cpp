@@ -181,18 +181,21 @@ TEST_F(Showing, ThirtyFontsTakingTurnsAreEachLoadedOnce) {
     counting.beginInstall = [] { ++installations; };
     KestFSRgstPlatSpec(&counting);
 
+    // Their codes are Latin text, so each font is its own, though they share a program.
     std::vector<std::string> dictionaries;
-    for (int i = 0; i < kFonts; ++i)
-        dictionaries.push_back(embedding("Boxes" + std::to_string(i), "/Encoding << /Differences [1 /A] >>"));
+    for (int i = 0; i < kFonts; ++i) {
+        dictionaries.push_back(embedding("Boxes" + std::to_string(i),
+                                         "/Encoding << /BaseEncoding /MacRomanEncoding /Differences [65 /A] >>"));
+    }
     const PDDoc doc = openWith(dictionaries, {fontFile(boxFont(500))});
-    for (int i = 0; i < kFonts; ++i) EXPECT_EQ(heightOf(fontAt(doc, i), "\1"), 20);
+    for (int i = 0; i < kFonts; ++i) EXPECT_EQ(heightOf(fontAt(doc, i), "A"), 20);
 
     // Whatever had to be read or built again would need memory.
     const FailingAllocations noMemory(0);
     for (int i = 0; i < kFonts; ++i) {
         const PDFont font = &fonts::fontTable(doc)[i];
-        EXPECT_EQ(heightOf(font, "\1"), 20);
-        EXPECT_STREQ(font->encoding()->glyphNames[1], "A");
+        EXPECT_EQ(heightOf(font, "A"), 20);
+        EXPECT_STREQ(font->encoding()->glyphNames['A'], "A");
         EXPECT_EQ(fonts::roundedWidths(*font)['A'], 600);
     }
     EXPECT_EQ(installations, kFonts);
