@@ -8,6 +8,7 @@
 #include "fonts/program.h"
 #include "fonts/reading.h"
 #include "fonts/server/font_server.h"
+#include "fonts/server/installation.h"
 #include "support/scope.h"
 
 namespace vern::fonts {
@@ -36,43 +37,6 @@ private:
     uint64_t digest_ = UINT64_MAX;
 };
 
-FSSubstFontDesc describe(PDFontRec& font) {
-    const PDFontMetrics m = font.metrics();
-    FSSubstFontDesc description{.flags = m.flags,
-                                .bbox = m.bbox,
-                                .missingWidth = font.widths().missingWidth,
-                                .defaultCode = ' ',
-                                .stemV = m.stemV,
-                                .stemH = m.stemH,
-                                .capHeight = m.capHeight,
-                                .xHeight = m.xHeight,
-                                .ascent = m.ascent,
-                                .descent = m.descent,
-                                .leading = m.leading,
-                                .maxWidth = m.maxWidth,
-                                .avgWidth = m.avgWidth,
-                                .italicAngle = m.italicAngle,
-                                .isLatinText = font.charSet == CharSet::Latin};
-    CodeWidths widths = roundedWidths(font);
-    if (font.encodingIndex == platSpec().nativeEncoding) {
-        description.widths = widths;
-        description.defaultCode = platSpec().substituteCode;
-    } else {
-        PDFontXlateWidths(&font, widths.data(), description.widths.data());
-    }
-    return description;
-}
-
-// The flag of the servers that take this kind of font's program; 0 for kinds that none takes or re-encodes.
-uint32_t technologyOf(const PDFontRec& font) {
-    switch (font.subtype) {
-    case "Type1"_atom:
-    case "MMType1"_atom: return Server::kType1;
-    case "TrueType"_atom: return Server::kTrueType;
-    default: return 0;
-    }
-}
-
 // Whether any face of the font's name would show its codes as the document means them: only when they are those of a
 // Latin encoding that the document names. Programs made for one document often number their glyphs as they come.
 bool codesAreNamedLatin(PDFontRec& font) {
@@ -81,40 +45,6 @@ bool codesAreNamedLatin(PDFontRec& font) {
     return font.encodingIndex != kPDNoEncoding && font.encodingIndex != kPDMacExpertEncoding &&
            !PDEncodingChangesGlyphs(font);
 }
-
-// Passes an embedded program to the first server that takes its kind.
-class Installation {
-public:
-    explicit Installation(PDFontRec& font) : font_(font), description_(describe(font)) {}
-
-    // A font that is still to be completed. Null after a failure, which has been logged.
-    Owned<ServerFont> run() {
-        static constexpr PDFontExtractProcs kProcs{sizeof(PDFontExtractProcs), begin, nullptr, write};
-        if (platSpec().beginInstall) callHost(platSpec().beginInstall);
-        const bool failed = caught([&] { PDFontExtractEmbeddedFont(&font_, &kProcs, this); });
-        if (platSpec().endInstall) callHost(platSpec().endInstall);
-        return failed ? nullptr : std::move(written_);
-    }
-
-private:
-    // May be called twice, when the copy in the disk cache proves bad and the document's is read after all.
-    static KSBool begin(void* client) {
-        return entry([&self = *static_cast<Installation*>(client)] {
-            self.written_ = ServerFont::begin(fontServer().servers(),
-                                              Server::kAcceptsPrograms | technologyOf(self.font_), self.description_);
-            return self.written_ != nullptr;
-        });
-    }
-
-    static KSBool write(int32_t kind, const void* data, int32_t length, void* client) {
-        return entry(
-            [&] { return static_cast<Installation*>(client)->written_->write(SegmentKind(kind), data, length); });
-    }
-
-    PDFontRec& font_;
-    FSSubstFontDesc description_;
-    Owned<ServerFont> written_;
-};
 
 // Finds or makes the database font for one font of a document.
 class Binder {
@@ -169,7 +99,7 @@ private:
             Recipe().add(font_.doc->serialNumber).add(objects::identityOf(programOf(font_))).digest();
         if (ServerFont* known = database_.byRecipe(recipe)) return database_.use(known);
 
-        Owned<ServerFont> installed = Installation(font_).run();
+        Owned<ServerFont> installed = Installation(font_, describe(font_)).run();
         if (!installed) return nullptr;
 
         // A substitute made before the program was known gives way, but only to a program that proves sound, and that
