@@ -215,7 +215,7 @@ TEST_F(Showing, ThirtyFontsTakingTurnsAreEachLoadedOnce) {
     for (int i = 0; i < kFonts; ++i) {
         const PDFont font = &fonts::fontTable(doc)[i];
         EXPECT_EQ(heightOf(font, "A"), 20);
-        EXPECT_STREQ(font->encoding()->glyphNames['A'], "A");
+        EXPECT_STREQ(font->encoding()->glyphNames[size_t{'A'}], "A");
         EXPECT_EQ(fonts::roundedWidths(*font)['A'], 600);
     }
     EXPECT_EQ(installations, kFonts);
