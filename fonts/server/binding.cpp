@@ -57,7 +57,7 @@ public:
         // A face of the same name would read codes that the program has made its own as characters.
         hasOwnCodes_ = isEmbedded && !codesAreNamedLatin(font_);
         Use found = hasOwnCodes_ ? install() : findByName();
-        if (!found) found = hasOwnCodes_ ? findByName() : isEmbedded ? install() : nullptr;
+        if (!found) found = hasOwnCodes_ ? faceForProgram() : isEmbedded ? install() : nullptr;
         if (!found) found = substitute();
         return found && needsVariant() ? reencode(std::move(found)) : std::move(found);
     }
@@ -79,6 +79,13 @@ private:
             found = database_.add(std::move(opened));
         }
         if (found && isSubset()) font_.alias = plainName_;
+        return found;
+    }
+
+    // For a program that could not be installed. The face reads its codes as characters, so the page may well be wrong.
+    Use faceForProgram() {
+        Use found = findByName();
+        if (found) warnOnce(font_, DocError::FontNotExtracted);
         return found;
     }
 

@@ -136,6 +136,7 @@ TEST_F(FontServerTest, TriesInstalledThenEmbeddedThenSubstituteThenDefault) {
         std::vector<KSErrorCode> warnings;
     } cases[] = {
         {embedded("Times-Roman"), "ignored", "Times-Roman:A", 0, {}},
+        // Differences that name the base encoding's own glyphs leave the codes Latin text.
         {embedded("ABCDEF+Times-Roman", "/Encoding << /Differences [65 /A] >>"),
          "ignored",
          "Times-Roman:/A",
@@ -149,6 +150,12 @@ TEST_F(FontServerTest, TriesInstalledThenEmbeddedThenSubstituteThenDefault) {
          "own:A",
          kFSFontEmbedded,
          {}},
+        // When such a program fails, the face that stands in may well draw the wrong glyphs, and that is said.
+        {type1("Times-Roman", descriptor("/Flags 4 /FontFile 5 0 R") + widthsFrom('A', 1, "700") + kWinAnsi),
+         "corrupt",
+         "Times-Roman:A",
+         0,
+         {codeOf(DocError::FontNotExtracted)}},
         {embedded("Own"), "own", "own:A", kFSFontEmbedded, {}},
         {embedded("Corrupt"), "corrupt", "fitted700:A", kFSFontSubstituted, {}},
         {embedded("Unwritable"), "unwritable", "fitted700:A", kFSFontSubstituted, {codeOf(DocError::FontNotExtracted)}},
