@@ -4,6 +4,7 @@
 
 #include "fonts/program.h"
 #include "fonts/reading.h"
+#include "platform/gdi/fonts/face.h"
 #include "resources/glyph_lists.h"
 #include "support/bytes.h"
 #include "support/streams/stream.h"
@@ -17,6 +18,7 @@ using namespace objects;
 constexpr int32_t kMostClearText = 64 * 1024;
 constexpr uint8_t kSegmentMarker = 0x80;  // a program kept in its segmented binary form
 constexpr size_t kSegmentHeaderSize = 6;
+constexpr int32_t kTrueTypePiece = 64 * 1024;
 
 constexpr bool isDelimiter(char c) { return c == '/' || c == '[' || c == ']' || c == '{' || c == '}'; }
 
@@ -107,6 +109,27 @@ Owned<BuiltInEncoding> PDFontReadBuiltInEncoding(const PDFontRec& font) {
     if (clearText.size() > kSegmentHeaderSize && uint8_t(clearText[0]) == kSegmentMarker)
         clearText.remove_prefix(kSegmentHeaderSize);
     return builtInEncodingOf(clearText);
+}
+
+std::optional<std::bitset<256>> PDFontReadTrueTypeCodes(const PDFontRec& font) {
+    if (font.subtype != "TrueType"_atom) return std::nullopt;
+    const OvoObj descriptor = font.descriptor();
+    const OvoObj program = isDict(descriptor) ? OvoDictGet(descriptor, "FontFile2"_atom) : kNull;
+    if (!isStream(program)) return std::nullopt;
+
+    Vector<uint8_t> bytes;
+    const OwnedStream stream(OvoStreamOpenStm(program, OvoOpenFiltered));
+    for (int32_t read = kTrueTypePiece; read == kTrueTypePiece;) {
+        const size_t end = bytes.size();
+        bytes.resize(end + kTrueTypePiece);
+        read = std::max(KSStmRead(&bytes[end], 1, kTrueTypePiece, stream.get()), 0);
+        bytes.resize(end + size_t(read));
+    }
+    const auto face = gdi::Face::load(bytes, "");
+    if (!face) return std::nullopt;
+    std::bitset<256> codes;
+    for (size_t code = 0; code < codes.size(); ++code) codes[code] = face->hasGlyph(uint8_t(code));
+    return codes;
 }
 
 }  // namespace vern::fonts

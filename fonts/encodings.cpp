@@ -145,6 +145,23 @@ int16_t CustomEncodings::findOrAdd(OvoObj encoding, bool isLatin) {
     return index;
 }
 
+bool PDEncodingChangesGlyphs(PDFontRec& font) {
+    const PDEncodingRec* encoding = font.encoding();
+    if (!encoding || font.encodingIndex < kPDFirstCustomEncoding) return false;
+    const int16_t base = baseEncodingOf(OvoDictGet(font.dictionary, "Encoding"_atom), font.charSet == CharSet::Latin);
+    const char* const* baseNames = base == kPDNoEncoding ? nullptr : builtInEncoding(base).glyphNames;
+    // A record built on a base names the plain characters only where they differ from their usual glyphs.
+    const auto glyphAt = [&](const char* const* names, size_t code) -> std::string_view {
+        if (names && names[code]) return names[code];
+        const bool isUsual = baseNames && isPlainAscii(uint16_t(code)) && kStandardGlyphs[code];
+        return isUsual ? kStandardGlyphs[code] : "";
+    };
+    for (size_t code = 0; code < 256; ++code) {
+        if (glyphAt(encoding->glyphNames, code) != glyphAt(baseNames, code)) return true;
+    }
+    return false;
+}
+
 const PDEncodingRec& CustomEncodings::recordFor(const PDFontRec& font) {
     const size_t position = font.encodingIndex - kPDFirstCustomEncoding;
     const bool isLatin = font.charSet == CharSet::Latin;

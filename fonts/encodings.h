@@ -12,6 +12,10 @@ const PDEncodingRec& builtInEncoding(int16_t index);
 // The built-in encoding that a name such as /WinAnsiEncoding stands for, or kPDNoEncoding.
 int16_t PDEncodingIndexFromName(KSAtom name);
 
+// Whether the font's custom encoding puts at any code a glyph other than its base encoding's. May raise as the first
+// use of the encoding does.
+bool PDEncodingChangesGlyphs(PDFontRec& font);
+
 // The /Encoding dictionaries that a document's fonts use, and the records made from them.
 class CustomEncodings {
 public:

@@ -1,6 +1,7 @@
 #include "fonts/font_table.h"
 
 #include <algorithm>
+#include <bitset>
 #include <charconv>
 
 #include "fonts/built_in_encoding.h"
@@ -50,12 +51,28 @@ CharSet charSetOf(const PDFontRec& font) {
     return CharSet::Symbolic;
 }
 
-// Without an encoding of its own, a font shows its program's codes. Only an embedded Type 1 program can be asked
-// which of them it fills; a symbolic one may well put glyphs at the codes of line ends and spaces.
-void readBuiltInEncoding(PDFontRec& font) {
-    if (font.encodingIndex != kPDNoEncoding) return;
-    const Error failure{caught([&] { font.programEncoding = PDFontReadBuiltInEncoding(font); })};
+using CodeSet = std::bitset<256>;
+
+CodeSet namedCodes(const char* const* glyphNames) {
+    CodeSet named;
+    for (size_t code = 0; code < named.size(); ++code) named[code] = glyphNames[code] != nullptr;
+    return named;
+}
+
+// Without an encoding of its own, a font shows its program's codes. Only an embedded program can be asked which of
+// them it fills; a symbolic one may well put glyphs at the codes of line ends and spaces.
+std::optional<CodeSet> readProgramCodes(PDFontRec& font) {
+    if (font.encodingIndex != kPDNoEncoding) return std::nullopt;
+    std::optional<CodeSet> filled;
+    const Error failure{caught([&] {
+        if (font.subtype == "TrueType"_atom) {
+            filled = PDFontReadTrueTypeCodes(font);
+        } else if ((font.programEncoding = PDFontReadBuiltInEncoding(font))) {
+            filled = namedCodes(font.programEncoding->glyphNames.data());
+        }
+    })};
     if (isTransient(failure)) raise(failure.code);
+    return filled;
 }
 
 // A code is free for layout only where the font has no glyph.
@@ -64,17 +81,16 @@ void markBlankCodes(PDFontRec& font) {
     const bool isCustom = font.encodingIndex >= kPDFirstCustomEncoding;
     if (font.isType3() || (isCustom && !isLatin)) return;
 
-    const char* const* glyphNames = nullptr;
+    std::optional<CodeSet> filled;
     if (isCustom) {
         const Error failure{caught([&] {
-            if (const PDEncodingRec* custom = font.encoding()) glyphNames = custom->glyphNames;
+            if (const PDEncodingRec* custom = font.encoding()) filled = namedCodes(custom->glyphNames);
         })};
         if (isTransient(failure)) raise(failure.code);
     } else {
-        readBuiltInEncoding(font);
-        if (font.programEncoding) glyphNames = font.programEncoding->glyphNames.data();
+        filled = readProgramCodes(font);
     }
-    const auto isFree = [&](uint8_t code) { return !glyphNames || !glyphNames[code]; };
+    const auto isFree = [&](uint8_t code) { return !filled || !(*filled)[code]; };
     font.set(FontFlag::ReturnIsBlank, isFree('\r'));
     font.set(FontFlag::LineFeedIsBlank, isFree('\n'));
     font.set(FontFlag::SpaceIsBlank, isFree(' '));

@@ -9,6 +9,7 @@
 namespace vern::text {
 namespace {
 
+using fonts::FontFlag;
 using resources::GlyphIndex;
 using resources::GlyphList;
 using resources::kNoCode;
@@ -94,14 +95,23 @@ struct CodeMaps::Naming {
     explicit Naming(PDFontRec& font)
         : glyphNames(glyphNamesOf(font)),
           isExpert(isExpertFont(font.nameText())),
-          isLatin(!isExpert && font.charSet == fonts::CharSet::Latin) {}
+          isLatin(!isExpert && font.charSet == fonts::CharSet::Latin),
+          freeForLayout(glyphNames ? kLayoutCodes : font.flags & kLayoutCodes) {}
 
-    uint64_t key() const { return uint64_t(reinterpret_cast<uintptr_t>(glyphNames)) << 2 | isExpert << 1 | isLatin; }
+    uint64_t key() const {
+        return uint64_t(reinterpret_cast<uintptr_t>(glyphNames)) << 5 | freeForLayout << 2 | isExpert << 1 | isLatin;
+    }
 
     const char* nameOf(size_t code) const {
         if (glyphNames && glyphNames[code]) return glyphNames[code];
         if (isExpert) return resources::kExpertGlyphs[code];
         return isLatin ? resources::kStandardGlyphs[code] : nullptr;
+    }
+
+    // A code of layout that the font leaves without a glyph.
+    bool isFree(uint8_t code, FontFlag flag) const {
+        const char* name = nameOf(code);
+        return (!name || std::string_view(name) == ".notdef") && (freeForLayout & uint16_t(flag));
     }
 
     // A font without an encoding of its own names its glyphs as its program does, when that can be read.
@@ -110,8 +120,13 @@ struct CodeMaps::Naming {
         return font.programEncoding ? font.programEncoding->glyphNames.data() : nullptr;
     }
 
+    // A font that names no glyphs may still have some at these codes, as its flags tell.
+    static constexpr uint16_t kLayoutCodes =
+        uint16_t(FontFlag::ReturnIsBlank) | uint16_t(FontFlag::LineFeedIsBlank) | uint16_t(FontFlag::SpaceIsBlank);
+
     const char* const* glyphNames;
     bool isExpert, isLatin;
+    uint16_t freeForLayout;
 };
 
 CodeMaps::CodeMaps(const PDCharType* types, const char* const* glyphNames)
@@ -157,13 +172,9 @@ CodeMap CodeMaps::mapOf(const Naming& naming) const {
         if (glyph.output.is(kPDCharUnclassified)) glyph.output.code = uint8_t(code);
     }
     // These codes are layout only where the font has no glyph; a symbolic font often has one.
-    const auto isFree = [&](uint8_t code) {
-        const char* name = naming.nameOf(code);
-        return !name || std::string_view(name) == ".notdef";
-    };
-    map[' '].isBlank |= isFree(' ');
-    map['\r'].isBlank |= isFree('\r');
-    map['\n'].isLineFeed = isFree('\n');
+    map[' '].isBlank |= naming.isFree(' ', FontFlag::SpaceIsBlank);
+    map['\r'].isBlank |= naming.isFree('\r', FontFlag::ReturnIsBlank);
+    map['\n'].isLineFeed = naming.isFree('\n', FontFlag::LineFeedIsBlank);
     return map;
 }
 

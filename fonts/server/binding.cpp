@@ -4,9 +4,11 @@
 
 #include <vern/support/strings.h>
 
+#include "fonts/encodings.h"
 #include "fonts/program.h"
 #include "fonts/reading.h"
 #include "fonts/server/font_server.h"
+#include "fonts/server/installation.h"
 #include "support/scope.h"
 
 namespace vern::fonts {
@@ -35,76 +37,14 @@ private:
     uint64_t digest_ = UINT64_MAX;
 };
 
-FSSubstFontDesc describe(PDFontRec& font) {
-    const PDFontMetrics m = font.metrics();
-    FSSubstFontDesc description{.flags = m.flags,
-                                .bbox = m.bbox,
-                                .missingWidth = font.widths().missingWidth,
-                                .defaultCode = ' ',
-                                .stemV = m.stemV,
-                                .stemH = m.stemH,
-                                .capHeight = m.capHeight,
-                                .xHeight = m.xHeight,
-                                .ascent = m.ascent,
-                                .descent = m.descent,
-                                .leading = m.leading,
-                                .maxWidth = m.maxWidth,
-                                .avgWidth = m.avgWidth,
-                                .italicAngle = m.italicAngle,
-                                .isLatinText = font.charSet == CharSet::Latin};
-    CodeWidths widths = roundedWidths(font);
-    if (font.encodingIndex == platSpec().nativeEncoding) {
-        description.widths = widths;
-        description.defaultCode = platSpec().substituteCode;
-    } else {
-        PDFontXlateWidths(&font, widths.data(), description.widths.data());
-    }
-    return description;
+// Whether any face of the font's name would show its codes as the document means them: only when they are those of a
+// Latin encoding that the document names. Programs made for one document often number their glyphs as they come.
+bool codesAreNamedLatin(PDFontRec& font) {
+    const int32_t flags = objects::getInteger(font.descriptor(), "Flags"_atom, 0);
+    if (!OvoDictKnown(font.dictionary, "Encoding"_atom) || (flags & kPDFontSymbolic)) return false;
+    return font.encodingIndex != kPDNoEncoding && font.encodingIndex != kPDMacExpertEncoding &&
+           !PDEncodingChangesGlyphs(font);
 }
-
-// The flag of the servers that take this kind of font's program; 0 for kinds that none takes or re-encodes.
-uint32_t technologyOf(const PDFontRec& font) {
-    switch (font.subtype) {
-    case "Type1"_atom:
-    case "MMType1"_atom: return Server::kType1;
-    case "TrueType"_atom: return Server::kTrueType;
-    default: return 0;
-    }
-}
-
-// Passes an embedded program to the first server that takes its kind.
-class Installation {
-public:
-    explicit Installation(PDFontRec& font) : font_(font), description_(describe(font)) {}
-
-    // A font that is still to be completed. Null after a failure, which has been logged.
-    Owned<ServerFont> run() {
-        static constexpr PDFontExtractProcs kProcs{sizeof(PDFontExtractProcs), begin, nullptr, write};
-        if (platSpec().beginInstall) callHost(platSpec().beginInstall);
-        const bool failed = caught([&] { PDFontExtractEmbeddedFont(&font_, &kProcs, this); });
-        if (platSpec().endInstall) callHost(platSpec().endInstall);
-        return failed ? nullptr : std::move(written_);
-    }
-
-private:
-    // May be called twice, when the copy in the disk cache proves bad and the document's is read after all.
-    static KSBool begin(void* client) {
-        return entry([&self = *static_cast<Installation*>(client)] {
-            self.written_ = ServerFont::begin(fontServer().servers(),
-                                              Server::kAcceptsPrograms | technologyOf(self.font_), self.description_);
-            return self.written_ != nullptr;
-        });
-    }
-
-    static KSBool write(int32_t kind, const void* data, int32_t length, void* client) {
-        return entry(
-            [&] { return static_cast<Installation*>(client)->written_->write(SegmentKind(kind), data, length); });
-    }
-
-    PDFontRec& font_;
-    FSSubstFontDesc description_;
-    Owned<ServerFont> written_;
-};
 
 // Finds or makes the database font for one font of a document.
 class Binder {
@@ -113,8 +53,11 @@ public:
 
     // Null when only the default font will do.
     Use bind() {
-        Use found = findByName();
-        if (!found && PDFontIsEmbedded(&font_)) found = install();
+        const bool isEmbedded = PDFontIsEmbedded(&font_);
+        // A face of the same name would read codes that the program has made its own as characters.
+        hasOwnCodes_ = isEmbedded && !codesAreNamedLatin(font_);
+        Use found = hasOwnCodes_ ? install() : findByName();
+        if (!found) found = hasOwnCodes_ ? faceForProgram() : isEmbedded ? install() : nullptr;
         if (!found) found = substitute();
         return found && needsVariant() ? reencode(std::move(found)) : std::move(found);
     }
@@ -139,14 +82,22 @@ private:
         return found;
     }
 
-    // Subsets of one name differ from document to document, so each gets a tag of its own.
+    // For a program that could not be installed. The face reads its codes as characters, so the page may well be wrong.
+    Use faceForProgram() {
+        Use found = findByName();
+        if (found) warnOnce(font_, DocError::FontNotExtracted);
+        return found;
+    }
+
+    // Subsets of one name differ from document to document, and so do programs whose codes are their own, so each
+    // gets a tag of its own. That also keeps them apart from the installed faces of their names.
     String ownName() {
-        if (!isSubset()) return String(plainName_);
+        if (!isSubset() && !hasOwnCodes_) return String(plainName_);
         char digits[16];
         const int count = KSsprintf(digits, "%u", server_.subsetCount++ % 1'000'000);
-        String name(font_.nameText());
-        for (int i = 0; i < int(kSubsetTagLength); ++i) name[i] = i < count ? char('A' + digits[i] - '0') : 'Z';
-        return name;
+        String name(kSubsetTagLength, 'Z');
+        for (int i = 0; i < count; ++i) name[i] = char('A' + digits[i] - '0');
+        return name.append(1, '+').append(plainName_);
     }
 
     Use install() {
@@ -155,16 +106,18 @@ private:
             Recipe().add(font_.doc->serialNumber).add(objects::identityOf(programOf(font_))).digest();
         if (ServerFont* known = database_.byRecipe(recipe)) return database_.use(known);
 
-        Owned<ServerFont> installed = Installation(font_).run();
+        Owned<ServerFont> installed = Installation(font_, describe(font_)).run();
         if (!installed) return nullptr;
 
-        // A substitute made before the program was known gives way, but only to a program that proves sound.
-        const ServerFont* namesake = isSubset() ? nullptr : database_.byName(plainName_);
+        // A substitute made before the program was known gives way, but only to a program that proves sound, and that
+        // reads codes as the substitute did.
+        const bool isShared = !isSubset() && !hasOwnCodes_;
+        const ServerFont* namesake = isShared ? database_.byName(plainName_) : nullptr;
         const bool replaces = namesake && namesake->origin == Origin::Substitute;
         if (!installed->complete(replaces ? ownName() : database_.unusedName(ownName(), ""))) return nullptr;
         if (replaces) database_.retire(plainName_);
         installed->origin = Origin::Embedded;
-        if (isSubset()) installed->recipe = recipe;
+        if (!isShared) installed->recipe = recipe;
         return database_.add(std::move(installed));
     }
 
@@ -210,6 +163,7 @@ private:
 
     PDFontRec& font_;
     const std::string_view plainName_ = withoutSubsetPrefix(font_.nameText());
+    bool hasOwnCodes_ = false;
     FontServer& server_ = fontServer();
     FontDatabase& database_ = server_.database;
 };

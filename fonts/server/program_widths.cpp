@@ -1,17 +1,30 @@
 #include "fonts/server/program_widths.h"
 
+#include "fonts/program.h"
+#include "fonts/reading.h"
 #include "fonts/server/binding.h"
 #include "fonts/server/font_server.h"
+#include "fonts/server/installation.h"
 
 namespace vern::fonts {
 namespace {
 
 using Server = FSFontServerProcs;
 
-// The font of the database, or one opened for the occasion, which closes again when this ends.
+// Only the Type 1 engine measures what it draws.
+bool isMeasurable(const PDFontRec& font) { return technologyOf(font) == Server::kType1; }
+
+// The program that draws a font: its own, or else the font of its name from the database. What is opened for the
+// occasion closes again when this ends.
 class Program {
 public:
-    explicit Program(std::string_view name) {
+    explicit Program(PDFontRec& font) {
+        if (isMeasurable(font) && PDFontIsEmbedded(&font)) opened_ = installed(font);
+        if (opened_) {
+            font_ = opened_.get();
+            return;
+        }
+        const std::string_view name = withoutSubsetPrefix(font.nameText());
         FontServer& server = fontServer();
         if (const ServerFont* known = server.database.byName(name)) {
             if (known->origin != Origin::Substitute && known->origin != Origin::Default) font_ = known;
@@ -32,6 +45,15 @@ public:
     }
 
 private:
+    // Null when the font's own program cannot be installed.
+    static Owned<ServerFont> installed(PDFontRec& font) {
+        Installation installation(font, describeMetrics(font));
+        Owned<ServerFont> program = installation.run();
+        // The document's data may yet arrive, and the widths stay unknown until then.
+        if (isTransient(Error{installation.failure()})) raise(installation.failure());
+        return program && program->complete(font.nameText()) ? std::move(program) : nullptr;
+    }
+
     const ServerFont* font_ = nullptr;
     Owned<ServerFont> opened_, encoded_;
 };
@@ -40,7 +62,7 @@ private:
 
 bool programWidths(PDFontRec& font, FontWidths& widths) {
     if (font.isType3()) return false;
-    Program program(withoutSubsetPrefix(font.nameText()));
+    Program program(font);
     const ServerFont* encoded = program.encodedAs(font.encoding());
     if (!encoded) return false;
 

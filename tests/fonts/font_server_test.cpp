@@ -136,7 +136,26 @@ TEST_F(FontServerTest, TriesInstalledThenEmbeddedThenSubstituteThenDefault) {
         std::vector<KSErrorCode> warnings;
     } cases[] = {
         {embedded("Times-Roman"), "ignored", "Times-Roman:A", 0, {}},
-        {embedded("ABCDEF+Times-Roman", renaming("B")), "ignored", "Times-Roman:/B", kFSFontReencoded, {}},
+        // Differences that name the base encoding's own glyphs leave the codes Latin text.
+        {embedded("ABCDEF+Times-Roman", "/Encoding << /Differences [65 /A] >>"),
+         "ignored",
+         "Times-Roman:/A",
+         kFSFontReencoded,
+         {}},
+        // Codes that the program has made its own mean nothing to an installed face.
+        {embedded("ABCDEF+Times-Roman", renaming("B")), "own", "own:/B", kFSFontEmbedded | kFSFontReencoded, {}},
+        {embedded("Times-Roman", ""), "own", "own:A", kFSFontEmbedded | kFSFontReencoded, {}},
+        {type1("Times-Roman", descriptor("/Flags 4 /FontFile 5 0 R") + widthsFrom('A', 1, "700") + kWinAnsi),
+         "own",
+         "own:A",
+         kFSFontEmbedded,
+         {}},
+        // When such a program fails, the face that stands in may well draw the wrong glyphs, and that is said.
+        {type1("Times-Roman", descriptor("/Flags 4 /FontFile 5 0 R") + widthsFrom('A', 1, "700") + kWinAnsi),
+         "corrupt",
+         "Times-Roman:A",
+         0,
+         {codeOf(DocError::FontNotExtracted)}},
         {embedded("Own"), "own", "own:A", kFSFontEmbedded, {}},
         {embedded("Corrupt"), "corrupt", "fitted700:A", kFSFontSubstituted, {}},
         {embedded("Unwritable"), "unwritable", "fitted700:A", kFSFontSubstituted, {codeOf(DocError::FontNotExtracted)}},
@@ -188,8 +207,8 @@ TEST_F(FontServerTest, LikeNamedFontsOfTwoDocumentsKeepTheirOwnGlyphs) {
 }
 
 TEST_F(FontServerTest, SharesWholeFontsAndEqualVariants) {
-    const PDFont first = load(embedded("Own", renaming("B")), {program("one")});
-    const PDFont second = load(embedded("Own", renaming("B")), {program("two")});
+    const PDFont first = load(embedded("Own", "/Encoding /MacRomanEncoding"), {program("one")});
+    const PDFont second = load(embedded("Own", "/Encoding /MacRomanEncoding"), {program("two")});
     EXPECT_EQ(PDFontGetRef(first), PDFontGetRef(second));
     EXPECT_EQ(fakes.programsBegun, 1);
 

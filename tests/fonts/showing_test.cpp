@@ -122,6 +122,26 @@ TEST_F(Showing, AFontWithoutWidthsIsLaidOutWithThoseOfItsProgram) {
     EXPECT_THAT(warnings(instance), IsEmpty());
 }
 
+// Nor does one that it embeds: the engine measures that program, even where a font of its name is installed.
+TEST_F(Showing, AnEmbeddedFontWithoutWidthsIsLaidOutWithThoseOfItsOwnProgram) {
+    const ScratchDirectory temporary;
+    FontSource source;
+    source.glyphs.emplace_back("A", "0 480 hsbw endchar");
+    source.glyphs.emplace_back("B", "0 730 hsbw endchar");
+    for (const std::string& dictionary :
+         {type1("ABCDEF+Times-Roman", "/Encoding /WinAnsiEncoding " + descriptor("/FontFile 5 0 R")),
+          type1("ABCDEF+Signs", descriptor("/Flags 4 /FontFile 5 0 R"))}) {
+        SCOPED_TRACE(dictionary);
+        const PDFont font = load(dictionary, {fontFile(source.assemble())});
+        const auto widths = fonts::roundedWidths(*font);
+        EXPECT_EQ(widths['A'], 480);
+        EXPECT_EQ(widths['B'], 730);
+        EXPECT_THAT(warnings(font), IsEmpty());
+        PDDocClose(font->doc);
+    }
+    EXPECT_THAT(temporary.names(), IsEmpty());
+}
+
 // Only a font that says it is text can be imitated. A symbolic one whose encoding is not a named one has every
 // character drawn as the substitute code, and says so.
 TEST_F(Showing, ASymbolicFontIsImitatedOnlyWhenItsEncodingIsNamed) {
@@ -181,18 +201,21 @@ TEST_F(Showing, ThirtyFontsTakingTurnsAreEachLoadedOnce) {
     counting.beginInstall = [] { ++installations; };
     KestFSRgstPlatSpec(&counting);
 
+    // Their codes are Latin text, so each font is its own, though they share a program.
     std::vector<std::string> dictionaries;
-    for (int i = 0; i < kFonts; ++i)
-        dictionaries.push_back(embedding("Boxes" + std::to_string(i), "/Encoding << /Differences [1 /A] >>"));
+    for (int i = 0; i < kFonts; ++i) {
+        dictionaries.push_back(embedding("Boxes" + std::to_string(i),
+                                         "/Encoding << /BaseEncoding /MacRomanEncoding /Differences [65 /A] >>"));
+    }
     const PDDoc doc = openWith(dictionaries, {fontFile(boxFont(500))});
-    for (int i = 0; i < kFonts; ++i) EXPECT_EQ(heightOf(fontAt(doc, i), "\1"), 20);
+    for (int i = 0; i < kFonts; ++i) EXPECT_EQ(heightOf(fontAt(doc, i), "A"), 20);
 
     // Whatever had to be read or built again would need memory.
     const FailingAllocations noMemory(0);
     for (int i = 0; i < kFonts; ++i) {
         const PDFont font = &fonts::fontTable(doc)[i];
-        EXPECT_EQ(heightOf(font, "\1"), 20);
-        EXPECT_STREQ(font->encoding()->glyphNames[1], "A");
+        EXPECT_EQ(heightOf(font, "A"), 20);
+        EXPECT_STREQ(font->encoding()->glyphNames[size_t{'A'}], "A");
         EXPECT_EQ(fonts::roundedWidths(*font)['A'], 600);
     }
     EXPECT_EQ(installations, kFonts);
