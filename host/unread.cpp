@@ -216,14 +216,14 @@ void UnreadParts::inspectXObjects(OvoObj resources, const Warn& warn) {
         if (!isA(xobject, OvoStream)) continue;
         const OvoObj dict = OvoStreamDict(xobject);
         const std::string name = textOf(key);
-        const auto isNewHere = [&] { return isNew(identityOf(xobject, "XObject", key)); };
+        const std::string identity = identityOf(xobject, "XObject", key);
         if (hasName(dict, "Subtype", "Image")) {
             const char* mask = unreadMaskOf(dict);
-            if (mask && isNewHere())
+            if (mask && isNew(identity))
                 warn("the image " + name + " has a " + mask + ", which is not read: it is drawn as an opaque box");
         } else if (hasName(dict, "Subtype", "Form")) {
             const OvoObj own = entryOf(dict, "Resources");
-            if (!pageHoldsAll(own, resources) && isNewHere())
+            if (!pageHoldsAll(own, resources) && isNew(identity))
                 warn("the form " + name + " has resources of its own, which are not read: it uses the page's");
             // gs is passed over wherever it stands, and the form's own graphics states are never looked up.
             if (!OvoObjEqual(own, resources)) inspectGraphicsStates(own, warn);
