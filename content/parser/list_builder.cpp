@@ -26,20 +26,21 @@ constexpr size_t pathBytes(size_t verbs, size_t points) { return 2 * verbs + 8 *
 // read, and so is clamped here too.
 Fixed ListBuilder::toFixed(Token operand) {
     constexpr Fixed kMostReal = 0x7F9BFFFE;
-    int32_t kept;
     if (operand.kind == Kind::Real) {
-        kept = std::clamp(operand.value, -kMostReal, kMostReal);
-    } else {
-        require(operand.kind == Kind::Integer, ContentError::WrongOperandType);
-        kept = std::clamp<int32_t>(operand.value, INT16_MIN, INT16_MAX);
+        const Fixed kept = std::clamp(operand.value, -kMostReal, kMostReal);
+        if (kept != operand.value) [[unlikely]]
+            noteClamped();
+        return kept;
     }
+    require(operand.kind == Kind::Integer, ContentError::WrongOperandType);
+    const int32_t kept = std::clamp<int32_t>(operand.value, INT16_MIN, INT16_MAX);
     if (kept != operand.value) [[unlikely]]
         noteClamped();
-    return operand.kind == Kind::Real ? kept : kept * kFixedOne;
+    return kept * kFixedOne;
 }
 
 // Once for each list: the document's log keeps only the first anyway.
-void ListBuilder::noteClamped() {
+[[gnu::cold]] void ListBuilder::noteClamped() {
     if (std::exchange(toldClamped_, true)) return;
     machine_.tell(ContentError::NumberClamped);
 }
