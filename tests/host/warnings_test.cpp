@@ -197,11 +197,13 @@ TEST(Warnings, NameAFormOnlyForWhatThePageDoesNotHold) {
     }
 }
 
-// pdfTeX puts each figure in a form whose resources hold a procedure set, and perhaps graphics states. See figures.tex.
+// pdfTeX puts each figure in a form whose resources hold a procedure set, and perhaps graphics states; its links have
+// no appearance; its Type 1 fonts have ToUnicode maps, and programs that name their glyphs. See figures.tex.
 TEST(Warnings, AreNotGivenForTheFiguresOfAPdfTeXDocument) {
     std::ifstream file(VERN_FIXTURES "/figures.pdf", std::ios::binary);
     const std::string figures((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    ASSERT_THAT(figures, testing::AllOf(HasSubstr("/PTEX.FileName (./disc.pdf)"), HasSubstr("/Type /ExtGState")));
+    for (const char* part : {"/PTEX.FileName (./disc.pdf)", "/Type /ExtGState", "/Subtype/Link", "/ToUnicode"})
+        ASSERT_NE(figures.find(part), figures.npos) << part;
     for (const char* command : {"render --dpi 9 -o -", "text", "find in.pdf figures #", "print"}) {
         const Outcome run = runVern(command, figures);
         EXPECT_EQ(run.status, 0) << command;
