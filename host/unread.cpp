@@ -12,8 +12,10 @@ namespace {
 
 using Entries = std::vector<std::pair<OvoObj, OvoObj>>;
 
-// Resources hold their objects shallow, and this is deep enough to find two copies of one equal.
+// Resources hold their objects shallow, and this is deep enough to find two copies of one equal. A file may make the
+// copies branch at every level, so the values looked at are counted too: beyond that, two copies are taken to differ.
 constexpr int kDeepestCompared = 8;
+constexpr int kMostCompared = 4096;
 constexpr int32_t kHiddenAnnotation = 0x02;
 
 bool isA(OvoObj obj, OvoObjType type) { return OvoObjGetType(obj) == type; }
@@ -44,11 +46,21 @@ Entries entriesOf(OvoObj dict) {
 
 Entries entriesOf(OvoObj resources, const char* category) { return entriesOf(entryOf(resources, category)); }
 
-// The same object, or an equal value.
-bool isSame(OvoObj a, OvoObj b, int depth = kDeepestCompared) {
+// Whether two values are the same object, or equal.
+class Comparison {
+public:
+    bool isSame(OvoObj a, OvoObj b) { return isSame(a, b, kDeepestCompared); }
+
+private:
+    bool isSame(OvoObj a, OvoObj b, int depth);
+
+    int left_ = kMostCompared;
+};
+
+bool Comparison::isSame(OvoObj a, OvoObj b, int depth) {
     if (OvoObjEqual(a, b)) return true;
     const OvoObjType type = OvoObjGetType(a);
-    if (type != OvoObjGetType(b) || depth == 0) return false;
+    if (type != OvoObjGetType(b) || depth == 0 || --left_ < 0) return false;
     switch (type) {
     case OvoInteger: return OvoIntegerValue(a) == OvoIntegerValue(b);
     case OvoFixed: return OvoFixedValue(a) == OvoFixedValue(b);
@@ -130,13 +142,14 @@ constexpr std::string_view kNeverRead[] = {"ProcSet", "ExtGState", "Properties"}
 // Whether the page's resources hold all that the library would look up in the form's own.
 bool pageHoldsAll(OvoObj own, OvoObj page) {
     if (OvoObjEqual(own, page)) return true;
+    Comparison comparison;
     for (const auto& [category, entries] : entriesOf(own)) {
         if (std::ranges::find(kNeverRead, OvoNameString(category)) != std::end(kNeverRead)) continue;
         const OvoObj pageEntries = entryOf(page, OvoNameValue(category));
         if (OvoObjEqual(entries, pageEntries)) continue;
-        if (!isA(entries, OvoDict)) return isSame(entries, pageEntries);
+        if (!isA(entries, OvoDict)) return comparison.isSame(entries, pageEntries);
         for (const auto& [name, value] : entriesOf(entries)) {
-            if (!isSame(value, entryOf(pageEntries, OvoNameValue(name)))) return false;
+            if (!comparison.isSame(value, entryOf(pageEntries, OvoNameValue(name)))) return false;
         }
     }
     return true;
@@ -213,10 +226,11 @@ void UnreadParts::inspectFonts(OvoObj resources, const Warn& warn) {
 
 void UnreadParts::inspectXObjects(OvoObj resources, const Warn& warn) {
     for (const auto& [key, xobject] : entriesOf(resources, "XObject")) {
-        if (!isA(xobject, OvoStream)) continue;
+        // What has been told of needs no second look.
+        const std::string identity = identityOf(xobject, "XObject", key);
+        if (!isA(xobject, OvoStream) || told_.contains(identity)) continue;
         const OvoObj dict = OvoStreamDict(xobject);
         const std::string name = textOf(key);
-        const std::string identity = identityOf(xobject, "XObject", key);
         if (hasName(dict, "Subtype", "Image")) {
             const char* mask = unreadMaskOf(dict);
             if (mask && isNew(identity))

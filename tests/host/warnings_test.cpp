@@ -162,6 +162,20 @@ TEST(Warnings, NameAFontWhoseCodesAreItsOwnWhereverItsWordsAreUsed) {
     }
 }
 
+// Two copies, from object `first` on, of an array that branches 16 ways at each of 8 levels. Compared leaf by leaf,
+// they would take hours.
+std::vector<std::string> branchingCopies(int first) {
+    constexpr int kLevels = 8, kBranches = 16;
+    std::vector<std::string> objects;
+    for (int number = first; number < first + 2 * kLevels; ++number) {
+        const bool isLeaf = (number - first) % kLevels == kLevels - 1;
+        std::string array = "[";
+        for (int branch = 0; branch < kBranches; ++branch) array += isLeaf ? "1 " : PdfBuilder::ref(number + 1) + " ";
+        objects.push_back(array + "]");
+    }
+    return objects;
+}
+
 TEST(Warnings, NameAFormOnlyForWhatThePageDoesNotHold) {
     const std::string courier = "<< /Subtype /Type1 /BaseFont /Courier >>";
     const auto formWith = [](const std::string& resources, const std::string& content = "0 0 9 9 re f") {
@@ -184,12 +198,18 @@ TEST(Warnings, NameAFormOnlyForWhatThePageDoesNotHold) {
          {"the form Fm has resources of its own, which are not read: it uses the page's",
           "a font is missing from the page's resources (G, asked for by the form Fm)",
           "page 2: warning: a font is missing"}},
+        {"copies too costly to compare",
+         formWith("/Branches << /B 9 0 R >>"),
+         {"the form Fm has resources of its own, which are not read"}},
     };
     for (const auto& test : cases) {
-        const Outcome run =
-            runVern("render --dpi 9 -o -",
-                    twoPages("/Fm Do", "/Font << /F 8 0 R /D " + courier + " >> /XObject << /Fm 7 0 R >>", "",
-                             {test.form, courier}));
+        std::vector<std::string> objects = {test.form, courier};
+        for (std::string& branching : branchingCopies(9)) objects.push_back(std::move(branching));
+        const Outcome run = runVern(
+            "render --dpi 9 -o -",
+            twoPages("/Fm Do",
+                     "/Font << /F 8 0 R /D " + courier + " >> /XObject << /Fm 7 0 R >> /Branches << /B 17 0 R >>", "",
+                     objects));
         EXPECT_EQ(run.status, 0) << test.what;
         std::vector<testing::Matcher<const std::string&>> expected;
         for (const char* warning : test.warnings) expected.push_back(HasSubstr(warning));
