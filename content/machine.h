@@ -178,7 +178,8 @@ public:
 
     PDDoc const doc;
     KSFile const file;
-    PDPage page = nullptr;  // whose log hears of problems
+    PDPage page = nullptr;         // whose log hears of problems
+    KSAtom formName = KSAtomNull;  // of the innermost form that is being read or run, for those problems
     PDContentResCache resources;
     Owned<TextWorkspace> textWorkspace;
 

@@ -27,6 +27,14 @@ PDFont usableFont(fonts::FontTable& table, OvoObj dictionary) {
     }
 }
 
+// "F1", or "F1, asked for by the form Fm0".
+void tellMissing(Machine& machine, KSAtom font) {
+    String missing(KSAtomGetString(font));
+    if (machine.formName != KSAtomNull)
+        missing.append(", asked for by the form ").append(KSAtomGetString(machine.formName));
+    machine.tell(ContentError::FontNotInResources, missing.c_str());
+}
+
 }  // namespace
 
 OvoObj PDDictGetInheritedResource(OvoObj dict, KSAtom category, KSAtom name) {
@@ -51,7 +59,7 @@ PDFont PDContentFindFont(Machine& machine, KSAtom name) {
     fonts::FontTable& table = fonts::fontTable(machine.doc);
     PDFont font = usableFont(table, cache.find("Font"_atom, name));
     if (!font) {
-        machine.syntaxError(ContentError::FontNotInResources);
+        tellMissing(machine, name);
         PDFont& standIn = documentResources(machine.doc).standInFont;
         if (!standIn) standIn = &table.addByName("Helvetica");
         font = standIn;

@@ -16,6 +16,7 @@ enum class ErrorClass : uint32_t {
     Thumbnail = 0x20,
     OtherContent = 0x40,
     Untranslatable = 0x80,
+    ClampedNumber = 0x100,
 };
 
 // The first few problems of a document that did not stop the work. Nothing here raises.

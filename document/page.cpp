@@ -73,6 +73,8 @@ bool PDPageLogDrawError(PDPage page, KSErrorCode code, const char* message) {
     case codeOf(PageError::BadFontMatrix): log.addOnce(ErrorClass::FontMatrix, code); break;
     case codeOf(ContentError::ImageDataTooShort):
     case codeOf(ContentError::BadColorTable): log.addOnce(ErrorClass::ImageData, code); break;
+    // A class of its own, so that no earlier warning hides a page that may have come out blank.
+    case codeOf(ContentError::NumberClamped): log.addOnce(ErrorClass::ClampedNumber, code); break;
     default: log.addOnce(ErrorClass::OtherContent, code, message);
     }
     // The log keeps one error of a class, so it cannot be what tells a host that the page has a hole in it.

@@ -1,9 +1,12 @@
 #include "host/failure.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
+#include <string_view>
 
 #include <vern/errors.h>
 #include <vern/fonts/platform.h>
@@ -15,16 +18,40 @@ namespace {
 constexpr KSErrorCode kRegisteredSystem = 12;
 constexpr KSErrorCode kOperatingSystem = 13;
 
-constexpr std::string_view kCure =
+constexpr std::string_view kXRefCure =
     "; convert it with: qpdf --stream-data=uncompress --object-streams=disable in.pdf out.pdf";
+// Without the last two options qpdf leaves the samples of an inline image as they were.
+constexpr std::string_view kFlateCure =
+    "; convert it with: qpdf --stream-data=uncompress --object-streams=disable --externalize-inline-images "
+    "--ii-min-bytes=0 in.pdf out.pdf";
 
-bool fileHolds(const std::string& path, std::string_view word) {
+bool isDelimiter(char byte) {
+    return std::string_view(" \t\r\n\f\0()<>[]{}/%", 16).find(byte) != std::string_view::npos;
+}
+
+// "/Fl" as a whole name, not as the start of "/Flags".
+bool holdsName(std::string_view text, std::string_view name) {
+    for (size_t at = text.find(name); at != text.npos; at = text.find(name, at + 1)) {
+        const size_t end = at + name.size();
+        if (end < text.size() && isDelimiter(text[end])) return true;
+    }
+    return false;
+}
+
+// Whether the file uses any of these names, each given with its slash.
+bool fileHolds(const std::string& path, std::initializer_list<std::string_view> names) {
     constexpr size_t kBlockSize = 1 << 16;
+    // Enough of each block is kept for the next to see a name, and the byte after it, that straddles the two.
+    size_t overlap = 0;
+    for (const std::string_view name : names) overlap = std::max(overlap, name.size() + 1);
     std::ifstream file(path, std::ios::binary);
-    std::string window(word.size() + kBlockSize, '\0');
-    while (file.read(window.data() + word.size(), kBlockSize).gcount() > 0) {
-        if (std::string_view(window).substr(0, word.size() + file.gcount()).find(word) != window.npos) return true;
-        std::memcpy(window.data(), window.data() + kBlockSize, word.size());
+    std::string window(overlap + kBlockSize, '\0');
+    size_t kept = 0;
+    while (file.read(window.data() + kept, kBlockSize).gcount() > 0) {
+        const std::string_view text(window.data(), kept + size_t(file.gcount()));
+        if (std::ranges::any_of(names, [&](std::string_view name) { return holdsName(text, name); })) return true;
+        kept = std::min(overlap, text.size());
+        std::memmove(window.data(), text.data() + text.size() - kept, kept);
     }
     return false;
 }
@@ -67,18 +94,18 @@ std::string sentenceFor(KSErrorCode code) {
 }
 
 std::string flateIsUnsupported() {
-    return "the document uses Flate compression, which is not supported" + std::string(kCure);
+    return "the document uses Flate compression, which is not supported" + std::string(kFlateCure);
 }
 
 std::string explain(KSErrorCode code, const std::string& path, const std::string& detail) {
     std::string sentence = sentenceFor(code) + (detail.empty() ? "" : " (" + detail + ")");
     // The library does not say which filter or structure it stopped at, so the file's own words must.
-    if (mayMeanFlate(code) && fileHolds(path, "/FlateDecode")) {
+    if (mayMeanFlate(code) && fileHolds(path, {"/FlateDecode", "/Fl"})) {
         const std::string effect = code == kObjectErrorUnknownFilter ? "" : sentence + ": ";
         return effect + flateIsUnsupported();
     }
-    if (meansNoObjects(code) && fileHolds(path, "/XRef")) {
-        return "the document uses a cross-reference stream, which is not supported" + std::string(kCure);
+    if (meansNoObjects(code) && fileHolds(path, {"/XRef"})) {
+        return "the document uses a cross-reference stream, which is not supported" + std::string(kXRefCure);
     }
     return sentence;
 }

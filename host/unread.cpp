@@ -1,5 +1,7 @@
 #include "host/unread.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,19 +12,27 @@ namespace {
 
 using Entries = std::vector<std::pair<OvoObj, OvoObj>>;
 
+// Resources hold their objects shallow, and this is deep enough to find two copies of one equal. A file may make the
+// copies branch at every level, so the values looked at are counted too: beyond that, two copies are taken to differ.
+constexpr int kDeepestCompared = 8;
+constexpr int kMostCompared = 4096;
+constexpr int32_t kHiddenAnnotation = 0x02;
+
 bool isA(OvoObj obj, OvoObjType type) { return OvoObjGetType(obj) == type; }
 
-OvoObj entryOf(OvoObj dict, const char* key) { return OvoDictGet(dict, KSAtomFromString(key)); }
-
-bool hasName(OvoObj dict, const char* key, const char* name) {
-    const OvoObj value = entryOf(dict, key);
-    return isA(value, OvoName) && std::string_view(OvoNameString(value)) == name;
+OvoObj entryOf(OvoObj dict, KSAtom key) {
+    return isA(dict, OvoDict) || isA(dict, OvoStream) ? OvoDictGet(dict, key) : OvoNewNull();
 }
+OvoObj entryOf(OvoObj dict, const char* key) { return entryOf(dict, KSAtomFromString(key)); }
+
+bool isName(OvoObj obj, std::string_view name) { return isA(obj, OvoName) && OvoNameString(obj) == name; }
+bool hasName(OvoObj dict, const char* key, std::string_view name) { return isName(entryOf(dict, key), name); }
+
+std::string textOf(OvoObj name) { return fromDocumentText(OvoNameString(name)); }
 
 // The library calls back from inside, where nothing may be thrown, so the entries are gathered first.
-Entries entriesOf(OvoObj resources, const char* category) {
+Entries entriesOf(OvoObj dict) {
     Entries entries;
-    const OvoObj dict = entryOf(resources, category);
     if (!isA(dict, OvoDict)) return entries;
     OvoObjEnum(
         dict,
@@ -34,30 +44,146 @@ Entries entriesOf(OvoObj resources, const char* category) {
     return entries;
 }
 
-// "Comp (F1)": its own name if it has one, and the name the page gives it.
-std::string fontName(OvoObj key, OvoObj font) {
-    std::string resource = fromDocumentText(OvoNameString(key));
-    const OvoObj base = entryOf(font, "BaseFont");
-    if (!isA(base, OvoName)) return resource;
-    std::string name = fromDocumentText(OvoNameString(base));
-    return name.append(" (").append(resource).append(")");
+Entries entriesOf(OvoObj resources, const char* category) { return entriesOf(entryOf(resources, category)); }
+
+// Whether two values are the same object, or equal.
+class Comparison {
+public:
+    bool isSame(OvoObj a, OvoObj b) { return isSame(a, b, kDeepestCompared); }
+
+private:
+    bool isSame(OvoObj a, OvoObj b, int depth);
+
+    int left_ = kMostCompared;
+};
+
+bool Comparison::isSame(OvoObj a, OvoObj b, int depth) {
+    if (OvoObjEqual(a, b)) return true;
+    const OvoObjType type = OvoObjGetType(a);
+    if (type != OvoObjGetType(b) || depth == 0 || --left_ < 0) return false;
+    switch (type) {
+    case OvoInteger: return OvoIntegerValue(a) == OvoIntegerValue(b);
+    case OvoFixed: return OvoFixedValue(a) == OvoFixedValue(b);
+    case OvoBoolean: return OvoBooleanValue(a) == OvoBooleanValue(b);
+    case OvoName: return OvoNameValue(a) == OvoNameValue(b);
+    case OvoString: {
+        uint32_t aLength = 0, bLength = 0;
+        const char* aBytes = OvoStringValue(a, &aLength);
+        const char* bBytes = OvoStringValue(b, &bLength);
+        return std::string_view(aBytes, aLength) == std::string_view(bBytes, bLength);
+    }
+    case OvoArray: {
+        const int32_t length = OvoArrayLength(a);
+        if (length != OvoArrayLength(b)) return false;
+        for (int32_t index = 0; index < length; ++index) {
+            if (!isSame(OvoArrayGet(a, index), OvoArrayGet(b, index), depth - 1)) return false;
+        }
+        return true;
+    }
+    case OvoDict: {
+        const Entries entries = entriesOf(a);
+        return entries.size() == entriesOf(b).size() && std::ranges::all_of(entries, [&](const auto& entry) {
+                   return isSame(entry.second, entryOf(b, OvoNameValue(entry.first)), depth - 1);
+               });
+    }
+    default: return false;  // a stream is only ever the same object
+    }
 }
 
-std::string unreadFontPart(OvoObj font) {
+// Pages that share a resource share the object, which is told of once.
+std::string identityOf(OvoObj obj, const char* category, OvoObj key) {
+    return OvoObjIsIndirect(obj) ? std::to_string(OvoObjGetID(obj)) : category + ('/' + textOf(key));
+}
+
+// ---- Fonts
+
+// "Comp (F1)": its own name if it has one, and the name the page gives it.
+std::string fontName(OvoObj key, OvoObj font) {
+    const OvoObj base = entryOf(font, "BaseFont");
+    if (!isA(base, OvoName)) return textOf(key);
+    return textOf(base) + " (" + textOf(key) + ")";
+}
+
+// A font's codes are its own when no encoding names its glyphs, except that a Type 1 program embedded in it names
+// them itself, and is read for that.
+bool hasCodesOfItsOwn(OvoObj font, OvoObj descriptor) {
+    const OvoObj flags = entryOf(descriptor, "Flags");
+    const bool symbolic = isA(flags, OvoInteger) && (OvoIntegerValue(flags) & kPDFontSymbolic) != 0;
+    if (!symbolic && !isA(entryOf(font, "Encoding"), OvoNull)) return false;
+    const bool isType1 = hasName(font, "Subtype", "Type1") || hasName(font, "Subtype", "MMType1");
+    return !isType1 || !isA(entryOf(descriptor, "FontFile"), OvoStream);
+}
+
+std::string unreadFontParts(OvoObj font) {
     if (hasName(font, "Subtype", "Type0")) {
         return "is a composite (Type 0) font, which is not read: its text is drawn and copied as single-byte Latin "
                "letters, and is likely to be wrong";
     }
+    std::vector<std::string_view> parts;
     const OvoObj descriptor = entryOf(font, "FontDescriptor");
-    if (isA(descriptor, OvoDict) && !isA(entryOf(descriptor, "FontFile3"), OvoNull)) {
-        return "is embedded in a compact form (FontFile3), which is not read, so a substitute draws its text";
+    if (!isA(entryOf(descriptor, "FontFile3"), OvoNull)) {
+        parts.push_back("is embedded in a compact form (FontFile3), which is not read, so a substitute draws its text");
     }
-    return "";
+    if (!isA(entryOf(font, "ToUnicode"), OvoNull) && hasCodesOfItsOwn(font, descriptor)) {
+        parts.push_back(
+            "has codes of its own, whose letters only its ToUnicode map gives, which is not read: its words are copied "
+            "and found as the wrong letters, or not at all");
+    }
+    std::string joined;
+    for (const std::string_view part : parts) joined.append(joined.empty() ? "" : "; and it ").append(part);
+    return joined;
 }
 
-// Pages that share a font or a form share the object, which is told of once.
-std::string identityOf(OvoObj obj, const std::string& name) {
-    return OvoObjIsIndirect(obj) ? std::to_string(OvoObjGetID(obj)) : name;
+// ---- Forms
+
+// The library never looks these up, since it passes over gs and marked content: a form loses nothing by them.
+constexpr std::string_view kNeverRead[] = {"ProcSet", "ExtGState", "Properties"};
+
+// Whether the page's resources hold all that the library would look up in the form's own.
+bool pageHoldsAll(OvoObj own, OvoObj page) {
+    if (OvoObjEqual(own, page)) return true;
+    Comparison comparison;
+    for (const auto& [category, entries] : entriesOf(own)) {
+        if (std::ranges::find(kNeverRead, OvoNameString(category)) != std::end(kNeverRead)) continue;
+        const OvoObj pageEntries = entryOf(page, OvoNameValue(category));
+        if (OvoObjEqual(entries, pageEntries)) continue;
+        if (!isA(entries, OvoDict)) return comparison.isSame(entries, pageEntries);
+        for (const auto& [name, value] : entriesOf(entries)) {
+            if (!comparison.isSame(value, entryOf(pageEntries, OvoNameValue(name)))) return false;
+        }
+    }
+    return true;
+}
+
+// An image's mask, if the library does not read it.
+const char* unreadMaskOf(OvoObj image) {
+    const OvoObj soft = entryOf(image, "SMask");
+    if (!isA(soft, OvoNull) && !isName(soft, "None")) return "soft mask (SMask)";
+    if (isA(entryOf(image, "Mask"), OvoStream)) return "stencil mask (Mask)";
+    return nullptr;
+}
+
+// ---- Transparency
+
+bool isOpaque(OvoObj alpha) {
+    return !(isA(alpha, OvoInteger) || isA(alpha, OvoFixed)) || OvoFixedValue(alpha) >= kFixedOne;
+}
+
+// What a graphics state asks for that is not drawn, if anything: "a soft mask, the blend mode Multiply".
+std::string transparencyOf(OvoObj state) {
+    std::vector<std::string> asked;
+    const OvoObj mask = entryOf(state, "SMask");
+    if (!isA(mask, OvoNull) && !isName(mask, "None")) asked.emplace_back("a soft mask");
+    if (!isOpaque(entryOf(state, "CA")) || !isOpaque(entryOf(state, "ca"))) asked.emplace_back("an opacity below 1");
+    // Of a list of modes, the first is the one meant.
+    OvoObj blend = entryOf(state, "BM");
+    if (isA(blend, OvoArray)) blend = OvoArrayGet(blend, 0);
+    if (isA(blend, OvoName) && !isName(blend, "Normal") && !isName(blend, "Compatible"))
+        asked.push_back("the blend mode " + textOf(blend));
+
+    std::string joined;
+    for (const std::string& part : asked) joined.append(joined.empty() ? "" : ", ").append(part);
+    return joined;
 }
 
 // Resources whose operators are passed over, and what that does to the page.
@@ -76,10 +202,13 @@ constexpr Unpainted kUnpainted[] = {
 void UnreadParts::inspect(PDPage page, const Warn& warn) {
     try {
         const OvoObj resources = PDPageGetOvoResources(page);
-        if (!isA(resources, OvoDict)) return;
-        inspectFonts(resources, warn);
-        inspectForms(resources, warn);
-        inspectUnpainted(resources, warn);
+        if (isA(resources, OvoDict)) {
+            inspectFonts(resources, warn);
+            inspectXObjects(resources, warn);
+            inspectGraphicsStates(resources, warn);
+            inspectUnpainted(resources, warn);
+        }
+        inspectAnnotations(page, warn);
     } catch (const KSException&) {
         // Damage here is found again, and reported, when the page is drawn.
     }
@@ -88,36 +217,65 @@ void UnreadParts::inspect(PDPage page, const Warn& warn) {
 void UnreadParts::inspectFonts(OvoObj resources, const Warn& warn) {
     for (const auto& [key, font] : entriesOf(resources, "Font")) {
         if (!isA(font, OvoDict)) continue;
-        const std::string what = unreadFontPart(font);
-        const std::string name = fontName(key, font);
-        if (what.empty() || !isNew(identityOf(font, name))) continue;
-        std::string message = "the font " + name;
+        const std::string what = unreadFontParts(font);
+        if (what.empty() || !isNew(identityOf(font, "Font", key))) continue;
+        std::string message = "the font " + fontName(key, font);
         warn(message.append(" ").append(what));
     }
 }
 
-void UnreadParts::inspectForms(OvoObj resources, const Warn& warn) {
+void UnreadParts::inspectXObjects(OvoObj resources, const Warn& warn) {
     for (const auto& [key, xobject] : entriesOf(resources, "XObject")) {
-        if (!isA(xobject, OvoStream)) continue;
+        // What has been told of needs no second look.
+        const std::string identity = identityOf(xobject, "XObject", key);
+        if (!isA(xobject, OvoStream) || told_.contains(identity)) continue;
         const OvoObj dict = OvoStreamDict(xobject);
-        const OvoObj own = entryOf(dict, "Resources");
-        // A form that names the page's own resources loses nothing.
-        if (!hasName(dict, "Subtype", "Form") || !isA(own, OvoDict) || OvoObjEqual(own, resources)) continue;
-        const std::string name = fromDocumentText(OvoNameString(key));
-        if (isNew(identityOf(xobject, name))) {
-            warn("the form " + name + " has resources of its own, which are not read: it uses the page's");
+        const std::string name = textOf(key);
+        if (hasName(dict, "Subtype", "Image")) {
+            const char* mask = unreadMaskOf(dict);
+            if (mask && isNew(identity))
+                warn("the image " + name + " has a " + mask + ", which is not read: it is drawn as an opaque box");
+        } else if (hasName(dict, "Subtype", "Form")) {
+            const OvoObj own = entryOf(dict, "Resources");
+            if (!pageHoldsAll(own, resources) && isNew(identity))
+                warn("the form " + name + " has resources of its own, which are not read: it uses the page's");
+            // gs is passed over wherever it stands, and the form's own graphics states are never looked up.
+            if (!OvoObjEqual(own, resources)) inspectGraphicsStates(own, warn);
         }
+    }
+}
+
+void UnreadParts::inspectGraphicsStates(OvoObj resources, const Warn& warn) {
+    for (const auto& [key, state] : entriesOf(resources, "ExtGState")) {
+        const std::string asked = transparencyOf(state);
+        if (asked.empty() || !isNew(identityOf(state, "ExtGState", key))) continue;
+        warn("the graphics state " + textOf(key) + " asks for transparency (" + asked +
+             "), which is not drawn: the page is painted opaque");
     }
 }
 
 void UnreadParts::inspectUnpainted(OvoObj resources, const Warn& warn) {
     for (const Unpainted& unpainted : kUnpainted) {
         for (const auto& [key, resource] : entriesOf(resources, unpainted.category)) {
-            const std::string name = fromDocumentText(OvoNameString(key));
-            if (isNew(identityOf(resource, name))) {
-                warn("the " + std::string(unpainted.kind) + ' ' + name + ' ' + unpainted.effect);
+            if (isNew(identityOf(resource, unpainted.category, key))) {
+                warn("the " + std::string(unpainted.kind) + ' ' + textOf(key) + ' ' + unpainted.effect);
             }
         }
+    }
+}
+
+// An annotation that shows nothing of its own, as a link without an appearance, loses nothing. Those with appearances
+// are told of by kind, since a page may have hundreds.
+void UnreadParts::inspectAnnotations(PDPage page, const Warn& warn) {
+    const int32_t count = PDPageGetNumAnnots(page);
+    for (int32_t index = 0; index < count; ++index) {
+        const PDAnnot annotation = PDPageGetAnnot(page, index);
+        if (PDAnnotGetFlags(annotation) & kHiddenAnnotation) continue;
+        if (isA(entryOf(entryOf(PDAnnotGetOvoObj(annotation), "AP"), "N"), OvoNull)) continue;
+        const KSAtom subtype = PDAnnotGetSubtype(annotation);
+        const std::string kind = subtype == KSAtomNull ? "untyped" : fromDocumentText(KSAtomGetString(subtype));
+        if (isNew("annotations/" + kind))
+            warn("the " + kind + " annotations have appearances of their own, which are not drawn");
     }
 }
 

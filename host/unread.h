@@ -1,5 +1,6 @@
-// What a page's resources hold that the library passes over without a word: composite and FontFile3 fonts, forms with
-// resources of their own, patterns and shadings.
+// What a page holds that the library passes over without a word: composite and FontFile3 fonts, fonts whose letters
+// only a ToUnicode map gives, forms with resources of their own, transparency, masked images, patterns, shadings and
+// the appearances of annotations.
 #pragma once
 
 #include <functional>
@@ -14,14 +15,16 @@ class UnreadParts {
 public:
     using Warn = std::function<void(const std::string& message)>;
 
-    // Calls `warn` for each such thing among the page's resources that no earlier page had. Never raises: a resource
-    // that cannot be read is the drawing's to report.
+    // Calls `warn` for each such thing on the page that no earlier page had. Never raises: what cannot be read is the
+    // drawing's to report.
     void inspect(PDPage page, const Warn& warn);
 
 private:
     void inspectFonts(OvoObj resources, const Warn& warn);
-    void inspectForms(OvoObj resources, const Warn& warn);
+    void inspectXObjects(OvoObj resources, const Warn& warn);
+    void inspectGraphicsStates(OvoObj resources, const Warn& warn);
     void inspectUnpainted(OvoObj resources, const Warn& warn);
+    void inspectAnnotations(PDPage page, const Warn& warn);
     bool isNew(const std::string& what) { return told_.insert(what).second; }
 
     std::set<std::string> told_;

@@ -101,6 +101,7 @@ KSAtom xobjectSubtype(OvoObj stream) {
 void PDOpDo(Machine& machine, Element element) {
     if (!isWanted(machine)) return;
     PDXObjectRec& xobject = element.xobject();
+    const ScopedValue naming(machine.formName, xobject.name);
     const bool isNew = !xobject.isResolved();
     if (isNew && !resolve(machine, xobject)) return;
     if (isNew || machine.does(kRunBounds)) measure(machine, xobject);

@@ -1,6 +1,8 @@
 #include "content/parser/list_builder.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "content/images/image.h"
 #include "content/machine.h"
@@ -18,15 +20,30 @@ constexpr size_t kMaxComponents = 4;
 constexpr size_t kMaxPathBytes = size_t(60) << 10;
 constexpr size_t pathBytes(size_t verbs, size_t points) { return 2 * verbs + 8 * points; }
 
-// A number as Fixed: an integer kept to 16 bits, a real to what Fixed can hold.
-Fixed toFixed(Token operand) {
+}  // namespace
+
+// An integer is kept to 16 bits, a real to what Fixed can hold. A real that was larger still was saturated as it was
+// read, and so is clamped here too.
+Fixed ListBuilder::toFixed(Token operand) {
     constexpr Fixed kMostReal = 0x7F9BFFFE;
-    if (operand.kind == Token::Kind::Real) return std::clamp(operand.value, -kMostReal, kMostReal);
-    require(operand.kind == Token::Kind::Integer, ContentError::WrongOperandType);
-    return std::clamp<int32_t>(operand.value, INT16_MIN, INT16_MAX) * kFixedOne;
+    if (operand.kind == Kind::Real) {
+        const Fixed kept = std::clamp(operand.value, -kMostReal, kMostReal);
+        if (kept != operand.value) [[unlikely]]
+            noteClamped();
+        return kept;
+    }
+    require(operand.kind == Kind::Integer, ContentError::WrongOperandType);
+    const int32_t kept = std::clamp<int32_t>(operand.value, INT16_MIN, INT16_MAX);
+    if (kept != operand.value) [[unlikely]]
+        noteClamped();
+    return kept * kFixedOne;
 }
 
-}  // namespace
+// Once for each list: the document's log keeps only the first anyway.
+[[gnu::cold]] void ListBuilder::noteClamped() {
+    if (std::exchange(toldClamped_, true)) return;
+    machine_.tell(ContentError::NumberClamped);
+}
 
 void ListBuilder::apply(Op op) {
     switch (op) {
@@ -94,7 +111,9 @@ void ListBuilder::apply(Op op) {
 }
 
 void ListBuilder::applyUnknown(const char* word) {
-    if (compatibilityDepth_ == 0) {
+    // A shading is painted by sh, which is known but left out, as the shading resources tell a host that asks.
+    const bool isShading = std::string_view(word) == "sh";
+    if (compatibilityDepth_ == 0 && !isShading) {
         if (unknownCount_ == 0) machine_.tell(ContentError::UnrecognizedOperator, word);
         unknownCount_ = saturatingAdd(unknownCount_, 1);
     }
@@ -224,9 +243,7 @@ void ListBuilder::addPatternColor(Op op) {
     if (components.size() > kMaxComponents) machine_.syntaxError(ContentError::TooManyColorOperands);
 
     KSAtom pattern = named ? KSAtom(operands_.back().value) : KSAtomNull;
-    if (named && !PDPatternParse(machine_, pattern)) {
-        machine_.tell(ContentError::PatternNotFound, KSAtomGetString(std::exchange(pattern, KSAtomNull)));
-    }
+    if (named && !PDPatternParse(machine_, pattern)) pattern = KSAtomNull;
     addWithNumbers(op, components, pattern);
     operands_.clear();
 }

@@ -43,6 +43,8 @@ private:
     void add(Op op, uint16_t word = 0, size_t index = 0) {
         section_->instructions.push_back({op, 0, word, uint32_t(index)});
     }
+    Fixed toFixed(Token operand);
+    void noteClamped();
     void addWithNumbers(Op op, Operands numbers, uint16_t word = 0);
     void addPlain(Op op);
     void addAtLeast(Op op, Fixed least);
@@ -71,6 +73,7 @@ private:
     int32_t compatibilityDepth_ = 0;
     int32_t xobjectCount_ = 0;
     int32_t unknownCount_ = 0;
+    bool toldClamped_ = false;
 };
 
 }  // namespace vern::content

@@ -10,6 +10,7 @@ namespace {
 using namespace objects;
 
 constexpr int32_t kTilingPattern = 1;
+constexpr int32_t kShadingPattern = 2;
 constexpr int32_t kLastPaintType = 2;
 constexpr int32_t kLastTilingType = 3;
 
@@ -21,8 +22,14 @@ bool isTilingPattern(Machine& machine, OvoObj pattern) {
         return false;
     }
     const int32_t kind = getInteger(pattern, "PatternType"_atom, 0);
-    if (kind != kTilingPattern) machine.tellNumber(ContentError::UnknownPatternType, kind);
+    if (kind != kTilingPattern && kind != kShadingPattern) machine.tellNumber(ContentError::UnknownPatternType, kind);
     return kind == kTilingPattern;
+}
+
+// A shading pattern is of a kind that is known and left out, as sh is, so it is not reported: the pattern resources
+// tell a host that asks.
+bool isShadingPattern(OvoObj pattern) {
+    return (isStream(pattern) || isDict(pattern)) && getInteger(pattern, "PatternType"_atom, 0) == kShadingPattern;
 }
 
 void requireChoice(OvoObj pattern, KSAtom key, int32_t last) {
@@ -36,7 +43,10 @@ bool PDPatternParse(Machine& machine, KSAtom name) {
     HashSet<KSAtom>& sound = machine.resources.patterns;
     if (sound.contains(name)) return true;
     const OvoObj pattern = machine.resources.find("Pattern"_atom, name);
-    if (!isTilingPattern(machine, pattern)) return false;
+    if (!isTilingPattern(machine, pattern)) {
+        if (!isShadingPattern(pattern)) machine.tell(ContentError::PatternNotFound, KSAtomGetString(name));
+        return false;
+    }
     requireChoice(pattern, "PaintType"_atom, kLastPaintType);
     requireChoice(pattern, "TilingType"_atom, kLastTilingType);
 

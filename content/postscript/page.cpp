@@ -79,6 +79,7 @@ private:
 
     void PSEmitForm(NamedForm named) {
         const ScopeExit unload([&] { OvoObjUnloadTree(named.stream); });
+        const ScopedValue naming(machine_.formName, named.name);
         const HeldForm form = PDFormXObjectAcquire(machine_, named.stream);
         if (!form) return;
         put("userdict ");

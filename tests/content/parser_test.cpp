@@ -127,17 +127,71 @@ TEST_F(ParserTest, OtherProblemsAreLoggedAndDrawingGoesOn) {
         {"/Loop cs", UnknownColorSpace, ""},
         {"1.5 g", ColorOutOfRange, ""},
         {"/Palette cs 1 sc", WrongComponentCount, ""},
-        {"/Shading scn", UnknownPatternType, "2"},
+        {"/Odd scn", UnknownPatternType, "3"},
+        {"BT /Gone 9 Tf (a) Tj ET", FontNotInResources, "Gone"},
+        {"/Fm Do", FontNotInResources, "Gone, asked for by the form Fm"},
     };
     for (const auto& [content, code, text] : cases) {
         const PDPage page = pageOf(pageFile(content + "\n0 0 1 rg 0 0 9 9 re f",
                                             "/ColorSpace << /Loop 5 0 R /Palette [/Indexed /DeviceRGB 0 (abc)] >> "
-                                            "/Pattern << /Shading << /PatternType 2 >> >>",
-                                            {"[/Indexed 5 0 R 0 (a)]"}));
+                                            "/Pattern << /Odd << /PatternType 3 >> >> /XObject << /Fm 6 0 R >>",
+                                            {"[/Indexed 5 0 R 0 (a)]", form("BT /Gone 9 Tf (a) Tj ET")}));
         const Sheet sheet;
         sheet.draw(page);
         EXPECT_EQ(firstLogged(page), std::pair(codeOf(code), text)) << content;
         EXPECT_EQ(sheet.at(4, 4), Sheet::kBlue) << content;
+    }
+}
+
+// They are named by the resources, for a host that asks, and an unknown operator after them is still told.
+TEST_F(ParserTest, ShadingsAreLeftOutWithoutAWord) {
+    const PDPage page = pageOf(pageFile("/Sh sh /Shading scn 0 0 9 9 re f frob",
+                                        "/Shading << /Sh << /ShadingType 2 >> >> "
+                                        "/Pattern << /Shading << /PatternType 2 >> >>"));
+    Sheet().draw(page);
+    EXPECT_EQ(firstLogged(page), std::pair(codeOf(UnrecognizedOperator), std::string("frob")));
+}
+
+// A clamped number may leave the whole page blank, so no earlier warning hides it; and it is told once.
+TEST_F(ParserTest, AClampedNumberIsLoggedOnceForTheDocument) {
+    const auto logged = [](PDDoc doc) {
+        std::vector<KSErrorCode> codes;
+        for (int32_t index = 0; index < PDDocGetNumErrors(doc); ++index) {
+            KSErrorCode code = 0;
+            char text[64];
+            PDDocGetNthError(doc, index, &code, text, sizeof text);
+            codes.push_back(code);
+        }
+        return codes;
+    };
+    const std::pair<const char*, bool> cases[] = {
+        {"32767 w -32768 0 m 32667.99 0 l S", false},
+        {"32768 w", true},
+        {"-32769 0 m", true},
+        {"99999999999 w", true},
+        {"32668.5 w", true},
+        {"0 -40000.25 m", true},
+        {"[40000 1] 0 d", true},
+        {"1 0 0 1 0 40000 cm", true},
+    };
+    for (const auto& [content, clamps] : cases) {
+        const PDPage page = pageOf(pageFile(std::string("frob ") + content));
+        Sheet().draw(page);
+        const KSErrorCode expected[] = {codeOf(UnrecognizedOperator), codeOf(NumberClamped)};
+        EXPECT_EQ(logged(PDPageGetDoc(page)), std::vector(expected, expected + 1 + clamps)) << content;
+    }
+
+    PdfBuilder pdf = PdfBuilder::onePage("0.001 0 0 0.001 0 0 cm 0 0 m 90000 90000 l S");
+    pdf.set(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 /MediaBox [0 0 100 100] >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>");
+    const PDDoc doc = open(pdf.finish());
+    for (const int32_t number : {0, 1}) {
+        const PDPage page = PDDocAcquirePage(doc, number);
+        Sheet().draw(page);
+        const std::vector<KSErrorCode> once = {codeOf(NumberClamped)};
+        EXPECT_EQ(logged(doc), number == 0 ? once : std::vector<KSErrorCode>()) << number;
+        PDDocClearErrors(doc);
+        PDPageRelease(page);
     }
 }
 

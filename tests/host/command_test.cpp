@@ -42,7 +42,8 @@ TEST(Info, DescribesTheDocumentInSafeUtf8) {
 TEST(Info, WarnsOfPagesInFlateWithTheCure) {
     const char* cure =
         "warning: the document uses Flate compression, which is not supported; convert it with: "
-        "qpdf --stream-data=uncompress --object-streams=disable in.pdf out.pdf\n";
+        "qpdf --stream-data=uncompress --object-streams=disable --externalize-inline-images --ii-min-bytes=0 "
+        "in.pdf out.pdf\n";
     PdfBuilder pdf = PdfBuilder::onePage("0 0 9 9 re f");
     pdf.set(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 /MediaBox [0 0 612 792] >>");
     pdf.add("<< /Type /Page /Parent 2 0 R /Contents [4 0 R 6 0 R] >>");

@@ -1,0 +1,286 @@
+// What vern says of the parts of a page that the library passes over: each once, and only when something is lost.
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "tests/common/filters.h"
+#include "tests/common/pdf_builder.h"
+#include "tests/common/qpdf.h"
+#include "tests/host/run_vern.h"
+
+namespace vern::test {
+namespace {
+
+using testing::HasSubstr;
+
+std::vector<std::string> warningsIn(const std::string& err) {
+    std::vector<std::string> warnings;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("warning:") != line.npos) warnings.push_back(line);
+    }
+    return warnings;
+}
+
+// Two pages that share their content and their resources, so what is told of the first is not told again.
+std::string twoPages(const std::string& content, const std::string& resources, const std::string& pageEntries = "",
+                     const std::vector<std::string>& objects = {}) {
+    PdfBuilder pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 100 100] >>");
+    for (int page = 0; page < 2; ++page)
+        pdf.add("<< /Type /Page /Parent 2 0 R /Resources 5 0 R /Contents 6 0 R " + pageEntries + " >>");
+    pdf.add("<< " + resources + " >>");
+    pdf.addStream("", content);
+    for (const std::string& object : objects) pdf.add(object);  // from 7 on
+    return pdf.finish();
+}
+
+std::string imageWith(const std::string& entries) {
+    return PdfBuilder::stream(
+        "/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray " + entries, "\x80");
+}
+const std::string kImage = imageWith("");
+const std::string kMask = PdfBuilder::stream("/Subtype /Image /Width 1 /Height 1 /ImageMask true", "\x80");
+const std::string kOwnCodes = "/Flags 4 /FontBBox [0 0 900 900] /ItalicAngle 0 /Ascent 900 /Descent 0 /StemV 80";
+
+struct Case {
+    const char* what;
+    std::string content, resources, pageEntries;
+    std::vector<std::string> objects;
+    const char* warning;  // none if empty
+};
+
+const Case kCases[] = {
+    {"soft mask",
+     "/G gs",
+     "/ExtGState << /G << /SMask << /S /Luminosity /G 7 0 R >> >> >>",
+     "",
+     {kImage},
+     "the graphics state G asks for transparency (a soft mask), which is not drawn: the page is painted opaque"},
+    {"opacity", "/G gs", "/ExtGState << /G << /CA 1 /ca 0.5 >> >>", "", {}, "(an opacity below 1)"},
+    {"blend mode", "/G gs", "/ExtGState << /G << /BM [/Screen /Normal] >> >>", "", {}, "(the blend mode Screen)"},
+    {"opaque",
+     "/G gs /H gs",
+     "/ExtGState << /G << /SMask /None /CA 1 /ca 1.0 /BM /Normal >> /H << /BM [/Compatible] /LW 2 >> >>",
+     "",
+     {},
+     ""},
+    {"soft-masked image",
+     "/Im Do",
+     "/XObject << /Im 7 0 R >>",
+     "",
+     {imageWith("/SMask 8 0 R"), kImage},
+     "the image Im has a soft mask (SMask), which is not read: it is drawn as an opaque box"},
+    {"stencil-masked image",
+     "/Im Do",
+     "/XObject << /Im 7 0 R >>",
+     "",
+     {imageWith("/Mask 8 0 R"), kMask},
+     "the image Im has a stencil mask (Mask)"},
+    {"colour-key mask", "/Im Do", "/XObject << /Im 7 0 R >>", "", {imageWith("/Mask [0 9]")}, ""},
+    {"appearance",
+     "",
+     "",
+     "/Annots [<< /Subtype /Widget /Rect [0 0 9 9] /AP << /N 7 0 R >> >>]",
+     {PdfBuilder::stream("/Subtype /Form /BBox [0 0 9 9]", "0 0 9 9 re f")},
+     "the Widget annotations have appearances of their own, which are not drawn"},
+    {"hidden, or no appearance",
+     "",
+     "",
+     "/Annots [<< /Subtype /Widget /F 2 /Rect [0 0 9 9] /AP << /N 7 0 R >> >> << /Subtype /Link /Rect [0 0 9 9] >>]",
+     {PdfBuilder::stream("/Subtype /Form /BBox [0 0 9 9]", "0 0 9 9 re f")},
+     ""},
+    {"huge coordinates",
+     "0.001 0 0 0.001 0 0 cm 0 0 m 90000 90000 l S",
+     "",
+     "",
+     {},
+     "a number is larger than the library holds (32,767 either way), and is clamped"},
+    {"shading", "/Sh sh", "/Shading << /Sh << /ShadingType 2 >> >>", "", {}, "the shading Sh is not drawn"},
+    {"shading pattern",
+     "/Pattern cs /P scn 0 0 9 9 re f",
+     "/Pattern << /P << /PatternType 2 /Shading << /ShadingType 2 >> >> >>",
+     "",
+     {},
+     "the pattern P is not painted"},
+};
+
+TEST(Warnings, NameEachLossOnceWithTheFirstPageWhereItIsSeen) {
+    for (const Case& test : kCases) {
+        const Outcome run =
+            runVern("render --dpi 9 -o -", twoPages(test.content, test.resources, test.pageEntries, test.objects));
+        EXPECT_EQ(run.status, 0) << test.what << run.err;
+        const std::vector<std::string> warnings = warningsIn(run.err);
+        if (*test.warning == '\0') {
+            EXPECT_THAT(warnings, testing::IsEmpty()) << test.what;
+        } else {
+            EXPECT_THAT(warnings, testing::ElementsAre(
+                                      testing::AllOf(HasSubstr("in.pdf: page 1: warning: "), HasSubstr(test.warning))))
+                << test.what;
+        }
+    }
+}
+
+// The letters of such a font are right only in its ToUnicode map: its words are wrong wherever they are used.
+TEST(Warnings, NameAFontWhoseCodesAreItsOwnWhereverItsWordsAreUsed) {
+    const std::string toUnicode = PdfBuilder::stream("", "/CIDInit /ProcSet findresource begin");
+    const std::string ownCodes =
+        "/Font << /T << /Subtype /TrueType /BaseFont /ABCDEF+Signs /ToUnicode 7 0 R"
+        " /FirstChar 1 /LastChar 1 /Widths [600] /FontDescriptor << /FontName /ABCDEF+Signs " +
+        kOwnCodes + " >> >> >>";
+    const std::string content = "BT /T 9 Tf 9 9 Td <01> Tj ET";
+    for (const char* command : {"render --dpi 9 -o -", "text", "find in.pdf x #", "print"}) {
+        const Outcome run = runVern(command, twoPages(content, ownCodes, "", {toUnicode}));
+        EXPECT_EQ(run.status, 0) << command << run.err;
+        // Drawing it also says that the font is missing.
+        EXPECT_THAT(warningsIn(run.err),
+                    testing::Contains(HasSubstr("has codes of its own, whose letters only its ToUnicode map gives, "
+                                                "which is not read: its words are copied and found as the wrong "
+                                                "letters"))
+                        .Times(1))
+            << command;
+        EXPECT_THAT(run.err, HasSubstr("page 1: warning: the font ABCDEF+Signs (T) has codes")) << command;
+    }
+
+    // Named codes, a Type 1 program that names its own, and a composite font, which is named for what it is.
+    const std::string program = PdfBuilder::stream("/Length1 9 /Length2 0 /Length3 0", "%!FontType1");
+    const std::string others[] = {
+        "/Font << /L << /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding /ToUnicode 7 0 R >> >>",
+        "/Font << /E << /Subtype /Type1 /BaseFont /ABCDEF+Mine /ToUnicode 7 0 R /FontDescriptor << /FontName "
+        "/ABCDEF+Mine /FontFile 8 0 R " +
+            kOwnCodes + " >> >> >>",
+        "/Font << /W << /Subtype /Type0 /BaseFont /Wide /Encoding /Identity-H /DescendantFonts [] /ToUnicode 7 0 R >> "
+        ">>",
+    };
+    for (const std::string& fonts : others) {
+        const Outcome run = runVern("text", twoPages("", fonts, "", {toUnicode, program}));
+        EXPECT_EQ(run.status, 0) << fonts;
+        EXPECT_THAT(run.err, testing::Not(HasSubstr("ToUnicode"))) << fonts;
+    }
+}
+
+// Two copies, from object `first` on, of an array that branches 16 ways at each of 8 levels. Compared leaf by leaf,
+// they would take hours.
+std::vector<std::string> branchingCopies(int first) {
+    constexpr int kLevels = 8, kBranches = 16;
+    std::vector<std::string> objects;
+    for (int number = first; number < first + 2 * kLevels; ++number) {
+        const bool isLeaf = (number - first) % kLevels == kLevels - 1;
+        std::string array = "[";
+        for (int branch = 0; branch < kBranches; ++branch) array += isLeaf ? "1 " : PdfBuilder::ref(number + 1) + " ";
+        objects.push_back(array + "]");
+    }
+    return objects;
+}
+
+TEST(Warnings, NameAFormOnlyForWhatThePageDoesNotHold) {
+    const std::string courier = "<< /Subtype /Type1 /BaseFont /Courier >>";
+    const auto formWith = [](const std::string& resources, const std::string& content = "0 0 9 9 re f") {
+        return PdfBuilder::stream("/Subtype /Form /BBox [0 0 9 9] /Resources << " + resources + " >>", content);
+    };
+    const struct {
+        const char* what;
+        std::string form;
+        std::vector<const char*> warnings;
+    } cases[] = {
+        {"a procedure set", formWith("/ProcSet [/PDF /Text]"), {}},
+        {"the same object", formWith("/Font << /F 8 0 R >> /ProcSet [/PDF]"), {}},
+        {"an equal value", formWith("/Font << /D " + courier + " >>"), {}},
+        {"graphics states, which nothing looks up", formWith("/ExtGState << /A << /LW 2 >> >>"), {}},
+        {"a transparent graphics state",
+         formWith("/ExtGState << /A << /ca 0.3 >> >>"),
+         {"the graphics state A asks for transparency (an opacity below 1)"}},
+        {"a font of its own",
+         formWith("/Font << /G " + courier + " >>", "BT /G 9 Tf (a) Tj ET"),
+         {"the form Fm has resources of its own, which are not read: it uses the page's",
+          "a font is missing from the page's resources (G, asked for by the form Fm)",
+          "page 2: warning: a font is missing"}},
+        {"copies too costly to compare",
+         formWith("/Branches << /B 9 0 R >>"),
+         {"the form Fm has resources of its own, which are not read"}},
+    };
+    for (const auto& test : cases) {
+        std::vector<std::string> objects = {test.form, courier};
+        for (std::string& branching : branchingCopies(9)) objects.push_back(std::move(branching));
+        const Outcome run = runVern(
+            "render --dpi 9 -o -",
+            twoPages("/Fm Do",
+                     "/Font << /F 8 0 R /D " + courier + " >> /XObject << /Fm 7 0 R >> /Branches << /B 17 0 R >>", "",
+                     objects));
+        EXPECT_EQ(run.status, 0) << test.what;
+        std::vector<testing::Matcher<const std::string&>> expected;
+        for (const char* warning : test.warnings) expected.push_back(HasSubstr(warning));
+        EXPECT_THAT(warningsIn(run.err), testing::ElementsAreArray(expected)) << test.what << run.err;
+    }
+}
+
+// pdfTeX puts each figure in a form whose resources hold a procedure set, and perhaps graphics states; its links have
+// no appearance; its Type 1 fonts have ToUnicode maps, and programs that name their glyphs. See figures.tex.
+TEST(Warnings, AreNotGivenForTheFiguresOfAPdfTeXDocument) {
+    std::ifstream file(VERN_FIXTURES "/figures.pdf", std::ios::binary);
+    const std::string figures((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (const char* part : {"/PTEX.FileName (./disc.pdf)", "/Type /ExtGState", "/Subtype/Link", "/ToUnicode"})
+        ASSERT_NE(figures.find(part), figures.npos) << part;
+    for (const char* command : {"render --dpi 9 -o -", "text", "find in.pdf figures #", "print"}) {
+        const Outcome run = runVern(command, figures);
+        EXPECT_EQ(run.status, 0) << command;
+        EXPECT_EQ(run.err, "") << command;
+    }
+}
+
+// What Ghostscript writes for transparency in PostScript.
+TEST(Warnings, NameTheTransparencyThatGhostscriptWrites) {
+    const std::string pdf =
+        pipeThrough("gs -q -dNOPAUSE -dBATCH -dALLOWPSTRANSPARENCY -sDEVICE=pdfwrite -sOutputFile=- -",
+                    "<< /PageSize [100 100] >> setpagedevice 1 0 0 setrgbcolor 10 10 60 60 rectfill\n"
+                    "0.5 .setfillconstantalpha 0 0 1 setrgbcolor 30 30 60 60 rectfill showpage\n");
+    const Outcome run =
+        runVern("render --dpi 9 -o -", rewrittenByQpdf(pdf, "--stream-data=uncompress --object-streams=disable"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_THAT(warningsIn(run.err), testing::ElementsAre(HasSubstr("asks for transparency (an opacity below 1)")));
+}
+
+// Deflate's stored blocks need no compressor: "\x78\x01", then each block, then the Adler-32 of the data.
+std::string storedInZlib(std::string_view data) {
+    uint32_t a = 1, b = 0;
+    for (const char byte : data) {
+        a = (a + uint8_t(byte)) % 65521;
+        b = (b + a) % 65521;
+    }
+    const auto size = uint16_t(data.size());
+    std::string stream = {
+        '\x78', '\x01', '\x01', char(size & 0xFF), char(size >> 8), char(~size & 0xFF), char(~size >> 8 & 0xFF)};
+    stream.append(data);
+    const uint32_t sum = b << 16 | a;
+    for (const int shift : {24, 16, 8, 0}) stream += char(sum >> shift & 0xFF);
+    return stream;
+}
+
+TEST(Warnings, GiveACureForAnInlineImageInFlateThatCuresIt) {
+    const std::string samples = storedInZlib(std::string("\0\xFF\xFF\0", 4));
+    const std::string file = PdfBuilder::onePage("q 2 0 0 2 0 0 cm BI /W 2 /H 2 /BPC 8 /CS /G /F /Fl /L " +
+                                                 std::to_string(samples.size()) + " ID " + samples + " EI Q")
+                                 .finish();
+    const Outcome refused = runVern("render --dpi 72 -o -", file);
+    EXPECT_EQ(refused.status, 1);
+    const size_t cure = refused.err.find("qpdf --stream-data=uncompress");
+    ASSERT_NE(cure, refused.err.npos) << refused.err;
+
+    // "qpdf OPTIONS in.pdf out.pdf"
+    const size_t options = cure + sizeof "qpdf";
+    const std::string converted =
+        qpdfOutput(file, refused.err.substr(options, refused.err.find(" in.pdf out.pdf", options) - options) + " -");
+    const Outcome cured = runVern("render --dpi 72 -o -", converted);
+    EXPECT_EQ(cured.status, 0) << cured.err;
+    const std::string header = "P6\n612 792\n255\n";
+    ASSERT_THAT(cured.out, testing::StartsWith(header));
+    // The bottom row of the page, from the left: the two lower samples, a pixel each.
+    const size_t row = header.size() + size_t(612 * 3) * 791;
+    EXPECT_EQ(cured.out.substr(row, 6), std::string("\xFF\xFF\xFF\0\0\0", 6));
+}
+
+}  // namespace
+}  // namespace vern::test
