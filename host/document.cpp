@@ -70,6 +70,7 @@ KSErrorCode Document::visitPage(int number, const std::function<void(PDPage, int
             if (PDPageGetError(page.get()) == 0) {
                 unread_.inspect(page.get(), [&](const std::string& message) { warn(message, number); });
                 visit(page.get(), number);
+                unread_.inspectStandIns(handle(), [&](const std::string& message) { warn(message, number); });
             }
         } catch (const KSException& exception) {
             raised = exception.code;
@@ -119,6 +120,9 @@ void Document::passOnWarnings(int pageNumber, KSErrorCode told) {
         char detail[256];
         const bool hasDetail = PDDocGetNthError(handle(), index, &code, detail, sizeof detail) > 0;
         if (code == told) continue;
+        // The library's warning of a font that a stand-in draws has been given already, in more words.
+        const bool isStandIn = code == kDocErrorFontNotExtracted || code == kDocErrorFontNotFound;
+        if (isStandIn && hasDetail && unread_.hasToldOfStandIn(fromHostText(detail))) continue;
         const std::string message = explain(code, path_, hasDetail ? fromHostText(detail) : "");
         // The library goes on without such an image, but it may be all that the page shows.
         code == kContentErrorUnknownImageFilter ? fail(message, pageNumber) : warn(message, pageNumber);
