@@ -120,10 +120,12 @@ void Document::passOnWarnings(int pageNumber, KSErrorCode told) {
         char detail[256];
         const bool hasDetail = PDDocGetNthError(handle(), index, &code, detail, sizeof detail) > 0;
         if (code == told) continue;
-        // The library's warning of a font that a stand-in draws has been given already, in more words.
-        const bool isStandIn = code == kDocErrorFontNotExtracted || code == kDocErrorFontNotFound;
-        if (isStandIn && hasDetail && unread_.hasToldOfStandIn(fromHostText(detail))) continue;
-        const std::string message = explain(code, path_, hasDetail ? fromHostText(detail) : "");
+        const std::string named = hasDetail ? fromHostText(detail) : "";
+        const std::string message = explain(code, path_, named);
+        // A font that a stand-in draws has been named already, in more words, unless this gives a cure.
+        const bool isOfStandIn = code == kDocErrorFontNotExtracted || code == kDocErrorFontNotFound;
+        if (isOfStandIn && unread_.hasToldOfStandIn(named) && message == sentenceFor(code) + " (" + named + ")")
+            continue;
         // The library goes on without such an image, but it may be all that the page shows.
         code == kContentErrorUnknownImageFilter ? fail(message, pageNumber) : warn(message, pageNumber);
     }
