@@ -164,7 +164,7 @@ void Tokenizer::endEexec() {
 // from the program just as it would be after a binary one.
 size_t Tokenizer::programOffsetOfCipher(size_t offset) const {
     size_t at = *hexadecimalStart_;
-    for (size_t digits = 2 * (offset - at); digits > 0; ++at) {
+    for (size_t digits = 2 * (offset - at); digits > 0 && at < program_.size(); ++at) {
         if (!isWhiteSpace(program_[at])) --digits;
     }
     return at;
