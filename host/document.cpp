@@ -56,6 +56,7 @@ KSErrorCode Document::visitPage(int number, const std::function<void(PDPage, int
             if (PDPageGetError(page.get()) == 0) {
                 unread_.inspect(page.get(), [&](const std::string& message) { warn(message, number); });
                 visit(page.get(), number);
+                unread_.inspectStandIns(handle(), [&](const std::string& message) { warn(message, number); });
             }
         } catch (const KSException& exception) {
             raised = exception.code;
@@ -105,7 +106,12 @@ void Document::passOnWarnings(int pageNumber, KSErrorCode told) {
         char detail[256];
         const bool hasDetail = PDDocGetNthError(handle(), index, &code, detail, sizeof detail) > 0;
         if (code == told) continue;
-        const std::string message = explain(code, path_, hasDetail ? fromHostText(detail) : "");
+        const std::string named = hasDetail ? fromHostText(detail) : "";
+        const std::string message = explain(code, path_, named);
+        // A font that a stand-in draws has been named already, in more words, unless this gives a cure.
+        const bool isOfStandIn = code == kDocErrorFontNotExtracted || code == kDocErrorFontNotFound;
+        if (isOfStandIn && unread_.hasToldOfStandIn(named) && message == sentenceFor(code) + " (" + named + ")")
+            continue;
         // The library goes on without such an image, but it may be all that the page shows.
         code == kContentErrorUnknownImageFilter ? fail(message, pageNumber) : warn(message, pageNumber);
     }

@@ -5,6 +5,7 @@
 #include "host/command.h"
 #include "host/navigation.h"
 #include "host/terminal.h"
+#include "host/unread.h"
 
 namespace vern::host {
 namespace {
@@ -119,9 +120,10 @@ KSBool listFont(PDFont font, void*, void*) {
     char name[64];
     PDFontGetName(font, name, sizeof name);
     const char* subtype = KSAtomGetString(PDFontGetSubtype(font));
-    const bool embedded = PDFontIsEmbedded(font);
-    std::printf("  %s (%s%s)\n", fromHostText(name).c_str(), fromHostText(subtype).c_str(),
-                embedded ? ", embedded" : "");
+    const char* embedded = PDFontIsEmbedded(font)                     ? ", embedded"
+                           : hasCompactProgram(PDFontGetOvoObj(font)) ? ", embedded, not read"
+                                                                      : "";
+    std::printf("  %s (%s%s)\n", fromHostText(name).c_str(), fromHostText(subtype).c_str(), embedded);
     return true;
 }
 

@@ -121,7 +121,7 @@ std::string unreadFontParts(OvoObj font) {
     }
     std::vector<std::string_view> parts;
     const OvoObj descriptor = entryOf(font, "FontDescriptor");
-    if (!isA(entryOf(descriptor, "FontFile3"), OvoNull)) {
+    if (hasCompactProgram(font)) {
         parts.push_back("is embedded in a compact form (FontFile3), which is not read, so a substitute draws its text");
     }
     if (!isA(entryOf(font, "ToUnicode"), OvoNull) && hasCodesOfItsOwn(font, descriptor)) {
@@ -197,7 +197,32 @@ constexpr Unpainted kUnpainted[] = {
     {"Shading", "shading", "is not drawn"},
 };
 
+// The library calls back from inside, where nothing may be thrown, so the fonts are gathered first.
+std::vector<PDFont> loadedFonts(PDDoc doc) {
+    std::vector<PDFont> fonts;
+    PDDocEnumLoadedFonts(
+        doc,
+        [](PDFont font, void*, void* gathered) -> KSBool {
+            static_cast<std::vector<PDFont>*>(gathered)->push_back(font);
+            return true;
+        },
+        &fonts);
+    return fonts;
+}
+
+// A font that is bound has been drawn, or measured for drawing. A stand-in is bound in place of a program that
+// could not be read.
+bool isDrawnByStandIn(PDFont font) {
+    return PDFontHaveRef(font) && PDFontIsEmbedded(font) &&
+           (KestFSGetFontInfo(font, nullptr, 0, nullptr) & kFSFontSubstituted) != 0;
+}
+
 }  // namespace
+
+bool hasCompactProgram(OvoObj font) {
+    const OvoObj descriptor = entryOf(font, "FontDescriptor");
+    return isA(descriptor, OvoDict) && !isA(entryOf(descriptor, "FontFile3"), OvoNull);
+}
 
 void UnreadParts::inspect(PDPage page, const Warn& warn) {
     try {
@@ -221,6 +246,22 @@ void UnreadParts::inspectFonts(OvoObj resources, const Warn& warn) {
         if (what.empty() || !isNew(identityOf(font, "Font", key))) continue;
         std::string message = "the font " + fontName(key, font);
         warn(message.append(" ").append(what));
+    }
+}
+
+void UnreadParts::inspectStandIns(PDDoc doc, const Warn& warn) {
+    try {
+        for (const PDFont font : loadedFonts(doc)) {
+            if (!isDrawnByStandIn(font)) continue;
+            char name[128];
+            PDFontGetName(font, name, sizeof name);
+            const std::string shown = fromHostText(name);
+            if (isNew(standInKey(shown))) {
+                warn("the embedded program of font " + shown + " could not be read: a stand-in draws it");
+            }
+        }
+    } catch (const KSException&) {
+        // A font that cannot be read is the drawing's to report.
     }
 }
 

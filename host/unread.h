@@ -1,6 +1,6 @@
 // What a page holds that the library passes over without a word: composite and FontFile3 fonts, fonts whose letters
 // only a ToUnicode map gives, forms with resources of their own, transparency, masked images, patterns, shadings and
-// the appearances of annotations.
+// the appearances of annotations; and the embedded fonts that it drew with a stand-in.
 #pragma once
 
 #include <functional>
@@ -19,6 +19,12 @@ public:
     // drawing's to report.
     void inspect(PDPage page, const Warn& warn);
 
+    // Calls `warn` for each font of the document that has been drawn, whose embedded program could not be read, and
+    // that no earlier call told of. Never raises.
+    void inspectStandIns(PDDoc doc, const Warn& warn);
+    // Whether it told of the font of this name, as the library's own warnings name fonts.
+    bool hasToldOfStandIn(const std::string& fontName) const { return told_.contains(standInKey(fontName)); }
+
 private:
     void inspectFonts(OvoObj resources, const Warn& warn);
     void inspectXObjects(OvoObj resources, const Warn& warn);
@@ -26,8 +32,12 @@ private:
     void inspectUnpainted(OvoObj resources, const Warn& warn);
     void inspectAnnotations(PDPage page, const Warn& warn);
     bool isNew(const std::string& what) { return told_.insert(what).second; }
+    static std::string standInKey(const std::string& fontName) { return "stand-in " + fontName; }
 
     std::set<std::string> told_;
 };
+
+// Whether the font's program is embedded in the compact form (FontFile3), which the library does not read. May raise.
+bool hasCompactProgram(OvoObj font);
 
 }  // namespace vern::host

@@ -16,8 +16,9 @@ void Decryptor::decrypt(Bytes cipher, uint8_t* plain) {
         key = (key + first) * (kMultiplier * kMultiplier) + advance(kIncrement, second);
     }
     if (i < cipher.size()) {
-        plain[i] = uint8_t(cipher[i] ^ key >> 8);
-        key = advance(key, cipher[i]);
+        const uint32_t last = cipher[i];
+        plain[i] = uint8_t(last ^ key >> 8);
+        key = advance(key, last);
     }
     key_ = key;
 }

@@ -21,7 +21,7 @@ public:
         for (uint8_t byte : cipher) key_ = advance(key_, byte);
     }
 
-    // `plain` takes cipher.size() bytes.
+    // `plain` takes cipher.size() bytes, and may be where they are.
     void decrypt(Bytes cipher, uint8_t* plain);
 
 private:

@@ -30,6 +30,7 @@ constexpr auto isWhiteSpace = [](int c) { return c >= 0 && kCharacterClasses[c] 
 constexpr auto isOctalDigit = [](int c) { return c >= '0' && c <= '7'; };
 constexpr auto isBlank = [](int c) { return c == ' ' || c == '\t'; };
 constexpr auto isLineEnd = [](int c) { return c == '\n' || c == '\r'; };
+constexpr auto isHexadecimalDigit = [](int c) { return hexValue(c) >= 0; };
 
 template <class Kind>
 struct Keyword {
@@ -76,7 +77,7 @@ std::optional<Kind> classify(std::span<const Keyword<Kind>> keywords, std::strin
 }  // namespace
 
 Tokenizer::Tokenizer(Bytes program, T1ParseProcs& client)
-    : program_(program), client_(client), data_(program.data()), limit_(program.size()) {}
+    : program_(program), client_(client), data_(program.data()), limit_(program.size()), cipher_(program) {}
 
 // Bytes
 
@@ -113,26 +114,66 @@ std::string_view Tokenizer::readWord() {
 void Tokenizer::beginEexec() {
     // The format keeps these four out of the first cipher byte, so they are the rest of a line end.
     skipWhile([](int c) { return isBlank(c) || isLineEnd(c); });
-    const size_t seedLength = std::min(kEexecSeedLength, limit_ - position_);
     if (!decrypted_) decrypted_ = makeUninitialized<uint8_t>(program_.size());
+    // Nor are they ever all hexadecimal digits when they are bytes: four digits say that the section is written in
+    // them.
+    const Bytes lead = program_.subspan(position_, std::min(kEexecSeedLength, program_.size() - position_));
+    if (lead.size() == kEexecSeedLength && std::ranges::all_of(lead, isHexadecimalDigit)) decodeHexadecimalCipher();
+
+    const size_t seedLength = std::min(kEexecSeedLength, cipher_.size() - position_);
     decryptor_ = Decryptor(Decryptor::kEexecKey);
-    decryptor_.skip(program_.subspan(position_, seedLength));
+    decryptor_.skip(cipher_.subspan(position_, seedLength));
     position_ += seedLength;
     limit_ = position_;
     data_ = decrypted_.get();
     decrypting_ = true;
 }
 
+// Two digits make a byte, and white space between them counts for nothing. The section ends at anything else, and
+// an odd digit before that is dropped. The bytes are half as many as the digits, so they fit in the decrypted ones'
+// room, and they keep the offset of the first digit.
+void Tokenizer::decodeHexadecimalCipher() {
+    uint8_t* const decoded = decrypted_.get();
+    size_t length = position_;
+    int high = -1;
+    for (size_t at = position_; at < program_.size(); ++at) {
+        const int value = hexValue(program_[at]);
+        if (value < 0 && !isWhiteSpace(program_[at])) break;
+        if (value < 0) continue;
+        if (high < 0) {
+            high = value;
+        } else {
+            decoded[length++] = uint8_t(high << 4 | value);
+            high = -1;
+        }
+    }
+    hexadecimalStart_ = position_;
+    cipher_ = {decoded, length};
+}
+
 void Tokenizer::endEexec() {
+    if (hexadecimalStart_) position_ = programOffsetOfCipher(position_);
+    hexadecimalStart_.reset();
+    cipher_ = program_;
     limit_ = program_.size();
     data_ = program_.data();
     decrypting_ = false;
 }
 
+// Where the digits of the hexadecimal cipher bytes before `offset` end, so that the text after the section is read
+// from the program just as it would be after a binary one.
+size_t Tokenizer::programOffsetOfCipher(size_t offset) const {
+    size_t at = *hexadecimalStart_;
+    for (size_t digits = 2 * (offset - at); digits > 0 && at < program_.size(); ++at) {
+        if (!isWhiteSpace(program_[at])) --digits;
+    }
+    return at;
+}
+
 bool Tokenizer::decryptAhead(size_t count) {
-    if (count > program_.size() - position_) return false;
-    const size_t end = std::min(program_.size(), position_ + count + kDecryptionStride);
-    decryptor_.decrypt(program_.subspan(limit_, end - limit_), decrypted_.get() + limit_);
+    if (count > cipher_.size() - position_) return false;
+    const size_t end = std::min(cipher_.size(), position_ + count + kDecryptionStride);
+    decryptor_.decrypt(cipher_.subspan(limit_, end - limit_), decrypted_.get() + limit_);
     limit_ = end;
     return true;
 }

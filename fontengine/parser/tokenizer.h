@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -93,7 +94,9 @@ private:
     void finishToken();
 
     void beginEexec();
+    void decodeHexadecimalCipher();
     void endEexec();
+    size_t programOffsetOfCipher(size_t offset) const;
     bool decryptAhead(size_t count);
 
     Bytes program_;
@@ -105,6 +108,10 @@ private:
     const uint8_t* data_;
     size_t position_ = 0;
     size_t limit_;  // `data_` is good up to here
+    // The eexec section's cipher bytes: the program's own, or those of its hexadecimal digits, which are decoded to
+    // the offset at which the digits begin and decrypted in place.
+    Bytes cipher_;
+    std::optional<size_t> hexadecimalStart_;
     Decryptor decryptor_{Decryptor::kEexecKey};
     bool decrypting_ = false;
 

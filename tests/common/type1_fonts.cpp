@@ -42,11 +42,13 @@ std::string withoutSegmentHeaders(std::string_view file) {
     return program;
 }
 
+// A PFB file begins with the header of a segment, and a PFA file has none.
+std::string programIn(const std::string& file) { return file.starts_with('\x80') ? withoutSegmentHeaders(file) : file; }
+
 std::string readFont(const std::string& path) {
     std::ostringstream contents;
     contents << std::ifstream(path).rdbuf();
-    const std::string file = contents.str();
-    return file.starts_with('\x80') ? withoutSegmentHeaders(file) : file;
+    return programIn(contents.str());
 }
 
 }  // namespace
@@ -68,7 +70,11 @@ std::string readLibraryFont(std::string_view file) {
     return readFont(platform::nativePath(platform::joinPath(platform::fontDirectory(), file)));
 }
 
-std::string FontSource::assemble() const {
+std::string assembleFont(std::string_view text, EexecForm form) {
+    return programIn(filterThrough(form == EexecForm::Binary ? "t1asm --pfb" : "t1asm --pfa", text));
+}
+
+std::string FontSource::assemble(EexecForm form) const {
     std::ostringstream text;
     text << "%!FontType1-1.1: Test 1.0\n12 dict begin\n/FontName /Test def\n/FontType 1 def\n"
          << "/FontMatrix [0.001 0 0 0.001 0 0] def\n/FontBBox {-100 -250 1000 900} def\n"
@@ -81,7 +87,7 @@ std::string FontSource::assemble() const {
     for (const auto& [name, program] : glyphs) text << '/' << name << " {\n" << program << "\n} ND\n";
     text << "end\nend\nreadonly put\nnoaccess put\ndup /FontName get exch definefont pop\n"
          << "mark currentfile closefile\ncleartomark\n";
-    return withoutSegmentHeaders(filterThrough("t1asm --pfb", text.str()));
+    return assembleFont(text.str(), form);
 }
 
 std::string asFontFile(std::string_view program) { return segment(1, program) + "\x80\x03"; }

@@ -18,6 +18,12 @@ std::string readUrwFont(std::string_view name, std::string_view extension = ".t1
 // The same for a file of the library's own font directory.
 std::string readLibraryFont(std::string_view file);
 
+// How t1asm writes the eexec section: as bytes, or as two hexadecimal digits a byte, in lines.
+enum class EexecForm { Binary, Hexadecimal };
+
+// What t1asm makes of a font in its own notation, without segment headers.
+std::string assembleFont(std::string_view text, EexecForm form = EexecForm::Binary);
+
 // The parts of a font, in the notation of t1asm.
 struct FontSource {
     std::string fontEntries = "/Encoding StandardEncoding def";
@@ -25,8 +31,8 @@ struct FontSource {
     std::vector<std::string> subrs = {};  // the text between the braces
     std::vector<std::pair<std::string, std::string>> glyphs = {{".notdef", "0 500 hsbw endchar"}};
 
-    // The program, with a binary eexec section and no segment headers.
-    std::string assemble() const;
+    // The program, without segment headers.
+    std::string assemble(EexecForm form = EexecForm::Binary) const;
 };
 
 // The program as a PFB file of one segment.

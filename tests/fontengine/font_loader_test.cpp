@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -138,6 +139,43 @@ TEST(FontLoader, ReadsADirectoryOfFontsAsTheDisassemblerDoes) {
         ++fonts;
     }
     std::cout << fonts << " fonts, " << glyphs << " glyphs compared\n";
+}
+
+// The hexadecimal digits of the eexec section in lower case, with white space of every kind in places that a printer
+// takes, between the two digits of a byte too. Only the first four must be digits, since they tell the form.
+std::string respaced(const std::string& program) {
+    const size_t start = program.find("eexec") + sizeof "eexec", end = program.rfind("cleartomark");
+    const char* const spaces[] = {" ", "\r\n", "\t", "", "\r", "\n\n  "};
+    std::string result = program.substr(0, start);
+    size_t digits = 0;
+    for (const char c : program.substr(start, end - start)) {
+        if (std::isspace(uint8_t(c))) continue;
+        result += char(std::tolower(c));
+        if (++digits > 4 && digits % 3 == 0) result += spaces[digits / 3 % std::size(spaces)];
+    }
+    return result + '\n' + program.substr(end);
+}
+
+TEST(FontLoader, ReadsAHexadecimalEexecSectionAsTheBinaryOne) {
+    const std::string text = test::disassembleFont(test::readUrwFont("NimbusMonoPS-Regular"));
+    const LoadedFont binary = loadFont(test::assembleFont(text));
+    const std::string hexadecimal = test::assembleFont(text, test::EexecForm::Hexadecimal);
+    ASSERT_NE(hexadecimal.find("eexec\n"), hexadecimal.npos);
+    for (const std::string& program : {hexadecimal, respaced(hexadecimal)}) {
+        const LoadedFont font = loadFont(program);
+        expectSameValues(font, text);
+        ASSERT_EQ(font.glyphCount(), binary.glyphCount());
+        for (GlyphIndex glyph = 0; glyph < font.glyphCount(); ++glyph) {
+            EXPECT_TRUE(std::ranges::equal(font.charString(glyph), binary.charString(glyph))) << glyph;
+            EXPECT_STREQ(font.names().nameOf(glyph), binary.names().nameOf(glyph));
+        }
+        ASSERT_EQ(font.subrCount(), binary.subrCount());
+        for (int32_t index = 0; index < font.subrCount(); ++index) {
+            EXPECT_TRUE(std::ranges::equal(font.subr(index), binary.subr(index))) << index;
+        }
+        EXPECT_EQ(font.codeMap(), binary.codeMap());
+        EXPECT_EQ(font.uniqueID(), binary.uniqueID());
+    }
 }
 
 std::string nameAt(const LoadedFont& font, uint8_t code) { return font.names().nameOf(font.codeMap()[code]); }

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include <algorithm>
+
 #include "tests/common/pdf_builder.h"
 #include "tests/common/qpdf.h"
 #include "tests/common/scratch_directory.h"
@@ -78,6 +80,45 @@ TEST(Info, ListsClosedBookmarksOnceAndAnnotations) {
                                            "  page 1: Text [1 2 3 4] Ann: Why? \n"
                                            "  page 1: Link [5 6 7 8] -> Launch a.txt\n"));
     EXPECT_THAT(run.err, HasSubstr("leads back into itself"));
+}
+
+// Two pages share three embedded fonts that the library cannot read: one whose program is cut short, one whose program
+// is no font, and one in the compact form. It names each once, and in one way.
+TEST(Command, NamesOnceEachEmbeddedProgramThatIsNotRead) {
+    PdfBuilder pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 200] >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /Resources 6 0 R /Contents 5 0 R >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /Resources 6 0 R /Contents 5 0 R >>");
+    pdf.addStream("", "BT /C 9 Tf 9 9 Td (AB) Tj /N 9 Tf (AB) Tj /S 9 Tf (s) Tj ET");
+    pdf.add("<< /Font << /C 7 0 R /N 8 0 R /S 9 0 R >> >>");
+    const auto font = [](const std::string& name, const std::string& flags, const std::string& program) {
+        return "<< /Type /Font /Subtype /Type1 /BaseFont /" + name +
+               " /FirstChar 65 /LastChar 66 /Widths [600 600] /FontDescriptor << /FontName /" + name + " /Flags " +
+               flags + " /FontBBox [0 0 900 900] /ItalicAngle 0 /StemV 80 " + program + " >> >>";
+    };
+    pdf.add(font("Cut", "32", "/FontFile 10 0 R"));
+    pdf.add(font("ABCDEF+Symbols", "4", "/FontFile 11 0 R"));
+    pdf.add(font("Small", "32", "/FontFile3 12 0 R"));
+    pdf.addStream("/Length1 99 /Length2 0 /Length3 0", "%!FontType1-1.0: Cut");
+    pdf.addStream("/Length1 10 /Length2 0 /Length3 0", "no program");
+    pdf.addStream("/Subtype /Type1C", "x");
+    const std::string file = pdf.finish();
+
+    const Outcome drawn = runVern("render --dpi 9 -o -", file);
+    EXPECT_EQ(drawn.status, 0);
+    for (const char* name : {"Cut", "ABCDEF+Symbols"}) {
+        EXPECT_THAT(drawn.err, HasSubstr("in.pdf: page 1: warning: the embedded program of font " + std::string(name) +
+                                         " could not be read: a stand-in draws it\n"));
+    }
+    EXPECT_THAT(drawn.err, HasSubstr("in.pdf: page 1: warning: the font Small (S) is embedded in a compact form"));
+    EXPECT_EQ(std::ranges::count(drawn.err, '\n'), 3) << drawn.err;
+
+    const Outcome listed = runVern("info --fonts", file);
+    EXPECT_THAT(listed.out, testing::EndsWith("Fonts:\n"
+                                              "  Cut (Type1, embedded)\n"
+                                              "  ABCDEF+Symbols (Type1, embedded)\n"
+                                              "  Small (Type1, embedded, not read)\n"));
 }
 
 TEST(Command, TakesThePasswordFromTheEnvironment) {

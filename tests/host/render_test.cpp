@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "tests/common/pdf_builder.h"
 #include "tests/host/run_vern.h"
 
@@ -106,6 +109,23 @@ TEST(Render, FailsAPageWhateverWarningCameFirst) {
             EXPECT_THAT(run.err, HasSubstr(failing.reason)) << warning << failing.content;
         }
     }
+}
+
+std::string readDocument(const std::string& name) {
+    std::ostringstream contents;
+    contents << std::ifstream(VERN_FIXTURES "/" + name, std::ios::binary).rdbuf();
+    return contents.str();
+}
+
+// A page of maths and a picture line in four Computer Modern fonts and LaTeX's line font, whose encrypted parts
+// Ghostscript wrote in hexadecimal digits; and the same page with those parts turned into the bytes that they spell.
+TEST(Render, DrawsFontProgramsWhoseEncryptedPartIsHexadecimalAsTheBinaryForm) {
+    const Outcome hexadecimal = runVern("render --dpi 100 -o -", readDocument("maths-hexadecimal.pdf"));
+    const Outcome binary = runVern("render --dpi 100 -o -", readDocument("maths-binary.pdf"));
+    EXPECT_EQ(std::tie(hexadecimal.status, hexadecimal.err), std::tie(binary.status, binary.err));
+    EXPECT_EQ(std::tie(binary.status, binary.err), std::tuple(0, ""));
+    ASSERT_GT(binary.out.size(), 100000U);
+    EXPECT_TRUE(hexadecimal.out == binary.out) << "the pictures differ";
 }
 
 }  // namespace

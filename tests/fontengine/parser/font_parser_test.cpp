@@ -14,14 +14,24 @@ std::string repeated(const std::string& text, int times) {
     return result;
 }
 
-std::string eexec(const std::string& plain) {
+enum class Form { Binary, Hexadecimal };
+
+// The hexadecimal form has lines of 64 digits, and ends in a line end.
+std::string eexec(const std::string& plain, Form form = Form::Binary) {
     std::string cipher = "currentfile eexec\n";
     uint16_t key = 55665;
+    size_t digits = 0;
     for (uint8_t byte : "seed" + plain) {
-        cipher += char(byte ^= key >> 8);
+        byte ^= key >> 8;
         key = uint16_t((byte + key) * 52845U + 22719);
+        if (form == Form::Binary) {
+            cipher += char(byte);
+            continue;
+        }
+        for (const int nibble : {byte >> 4, byte & 0xF}) cipher += "0123456789ABCDEF"[nibble];
+        if ((digits += 2) % 64 == 0) cipher += '\n';
     }
-    return cipher;
+    return form == Form::Binary ? cipher : cipher + '\n';
 }
 
 std::string header(const std::string& word) { return "%!PS-Adobe-3.0 " + word + "\n"; }
@@ -225,18 +235,24 @@ TEST_F(FontParser, StopsAtTheNameOfAnOriginalFont) {
     EXPECT_EQ(client.calls(), "text(OriginalFont Base) ");
 }
 
+// What follows an eexec section is read from the program as it stands, whichever form the section had.
 TEST_F(FontParser, ReadsACompositeFontAcrossItsEexecSections) {
-    ASSERT_EQ(parse(header("ZarvoStdCompFont") + "9 dict begin /Encoding 2 array 0 1 1 {dup} for dup 1 7 put def " +
-                    eexec("/SubsVector (a\\000b) def currentfile closefile\n") + "%%CheckSum ((((((((((( " +
-                    eexec("/FDepVector 2 array dup 0 /A findfont put dup 1 (B) true 5 2 RD xy put def "
-                          "currentfile closefile\n") +
-                    "/MDFV [[/M /N [1 2 3 4] [/P /Q] [1 0 0 .5 0 0] /StandardCDevProc]] def\n"
-                    "%%EndZarvoStdCompFont_BDY_1\n/WMode 1 def"),
-              ParseResult::Ok);
-    EXPECT_EQ(client.calls(), "beginEncoding(Encoding 2) encodingNumber(1 7) text(SubsVector a" + std::string(1, 0) +
-                                  "b) listCount(FDepVector 2) listEntry(0 A) descendantData(1 B 1 5 xy) listCount(MDFV "
-                                  "-1) beginMDFVEntry(0 M N 1,2,3,4,) listEntry(0 P) listEntry(1 Q) "
-                                  "endMDFVEntry(2 0.5 1) listCount(MDFV 1) ");
+    for (const Form form : {Form::Binary, Form::Hexadecimal}) {
+        const std::string program =
+            header("ZarvoStdCompFont") + "9 dict begin /Encoding 2 array 0 1 1 {dup} for dup 1 7 put def " +
+            eexec("/SubsVector (a\\000b) def currentfile closefile\n", form) + "%%CheckSum ((((((((((( " +
+            eexec("/FDepVector 2 array dup 0 /A findfont put dup 1 (B) true 5 2 RD xy put def currentfile closefile\n",
+                  form) +
+            "/MDFV [[/M /N [1 2 3 4] [/P /Q] [1 0 0 .5 0 0] /StandardCDevProc]] def\n"
+            "%%EndZarvoStdCompFont_BDY_1\n/WMode 1 def";
+        test::RecordingClient recorded;
+        ASSERT_EQ(T1ParseFont(asBytes(program), desc, recorded), ParseResult::Ok);
+        EXPECT_EQ(recorded.calls(), "beginEncoding(Encoding 2) encodingNumber(1 7) text(SubsVector a" +
+                                        std::string(1, 0) +
+                                        "b) listCount(FDepVector 2) listEntry(0 A) descendantData(1 B 1 5 xy) "
+                                        "listCount(MDFV -1) beginMDFVEntry(0 M N 1,2,3,4,) listEntry(0 P) "
+                                        "listEntry(1 Q) endMDFVEntry(2 0.5 1) listCount(MDFV 1) ");
+    }
 }
 
 TEST_F(FontParser, ReadsADerivedFont) {
