@@ -20,6 +20,7 @@
 #include <vern/vern.h>
 
 #include "tests/common/document_fixture.h"
+#include "tests/common/scratch_directory.h"
 #include "tests/hostile/exported_names.h"
 
 extern "C" int callUnderHostFrame(void (*body)(void*), void* data, KSErrorCode* code);
@@ -55,6 +56,8 @@ struct Goods {
     OsPool pool;
     HFTServer hftServer;
     HFT hft;
+    KSExtension extension;
+    PCacheEntry cacheEntry;
     // The value of every number and enumerator: each call is made once with 0 and once with 1.
     int scalar;
     // What a `void*` is, where the type does not say: scratch memory, unless a case says otherwise.
@@ -139,6 +142,10 @@ T good() {
         return gGoods.hftServer;
     else if constexpr (std::is_same_v<T, HFT>)
         return gGoods.hft;
+    else if constexpr (std::is_same_v<T, KSExtension>)
+        return gGoods.extension;
+    else if constexpr (std::is_same_v<T, PCacheEntry>)
+        return gGoods.cacheEntry;
     else if constexpr (std::is_same_v<T, void*> || std::is_same_v<T, const void*>)
         return gGoods.opaque;
     else if constexpr (std::is_pointer_v<T> && std::is_function_v<Pointee>)
@@ -480,12 +487,12 @@ std::vector<Swept> exportedFunctions() {
         SWEEP(ListEnum),
         SWEEP(MemRegisterClientCallback).meant(),
         SWEEP(MemUnregisterClientCallback).ignored(),
-        SWEEP(PCacheAddStream).ignored(),
+        SWEEP(PCacheAddStream).ignored({0, 3}).meant({2}),
         SWEEP(PCacheEntryDestroy).ignored(),
-        SWEEP(PCacheEntryGetAttrs).ignored(),
+        SWEEP(PCacheEntryGetAttrs).ignored({0}).meant({1}),
         SWEEP(PCacheEntryGetPathName).ignored(),
         SWEEP(PCacheGetEntry).ignored(),
-        SWEEP(PCacheInit).ignored(),
+        SWEEP(PCacheInit).ignored({1, 2}).meant({0}),
         SWEEP(PCacheIsKeyInCache).ignored(),
         SWEEP(PDPageContentsDidChangeBROADCAST).ignored(),
         SWEEP(PDPageContentsDidChangeExBROADCAST).ignored(),
@@ -867,19 +874,19 @@ std::vector<Swept> exportedFunctions() {
         SWEEP(PDTextSelectCreateRanges).with({1}).ignored({1}),
         SWEEP(PDTextSelectCreateWordHilite).with({1}).ignored({1}),
         SWEEP(PDTextSelectDestroy).ignored(),
-        SWEEP(PDTextSelectEnumQuads).ignored(),
-        SWEEP(PDTextSelectEnumText).ignored(),
+        SWEEP(PDTextSelectEnumQuads).ignored({0}).meant({2}),
+        SWEEP(PDTextSelectEnumText).ignored({0}).meant({2}),
         SWEEP(PDTextSelectExtend).ignored(),
         SWEEP(PDTextSelectGetBoundingRect).meant({0}),
         SWEEP(PDTextSelectGetDoc).ignored(),
         SWEEP(PDTextSelectGetFlags).ignored(),
-        SWEEP(PDTextSelectGetHiliteList).ignored(),
+        SWEEP(PDTextSelectGetHiliteList).ignored({0}).meant({1}),
         SWEEP(PDTextSelectGetNext).ignored(),
         SWEEP(PDTextSelectGetPage).meant(),
         SWEEP(PDTextSelectGetRange),
         SWEEP(PDTextSelectGetRangeCount).ignored(),
         SWEEP(PDTextSelectGetTextSelectForPage).ignored(),
-        SWEEP(PDTextSelectHitListCreate),
+        SWEEP(PDTextSelectHitListCreate).meant({1}),
         SWEEP(PDTextSelectHitListDestroy).ignored(),
         SWEEP(PDTextSelectRangeConvertSorted),
         SWEEP(PDTextSelectSetFlags),
@@ -928,12 +935,12 @@ std::vector<Swept> exportedFunctions() {
         SWEEP(HFTServerGetHFT),
         SWEEP(HFTServerGetName).meant(),
         SWEEP(HFTServerNew).meant({1, 2, 3}),
-        SWEEP(KSCallbackCreate),
-        SWEEP(KSCallbackDestroy),
+        SWEEP(KSCallbackCreate).ignored({1}),
+        SWEEP(KSCallbackDestroy).ignored({1}),
         SWEEP(KSCallbackDestroy_20).ignored(),
         SWEEP(KSEnumExtensionHandlers).meant({1}),
-        SWEEP(KSEnumExtensions).ignored(),
-        SWEEP(KSExtensionGetUIName),
+        SWEEP(KSEnumExtensions).meant({1}),
+        SWEEP(KSExtensionGetUIName).meant({1}),
         SWEEP(KSExtensionMgrInitAllExtensions).meant(),
         SWEEP(KSExtensionMgrUnloadAllExtensions).meant(),
         SWEEP(KSExtensionNew).meant(),
@@ -1351,11 +1358,11 @@ Outcome isolated(const std::function<bool()>& body) {
 class NullArguments : public DocumentFixture {
 protected:
     NullArguments() {
-        const std::string bytes = PdfBuilder::onePage("BT /F 12 Tf 5 60 Td (Null pointers) Tj ET",
-                                                      "/Font << /F << /Type /Font /Subtype /Type1 /BaseFont "
-                                                      "/Helvetica >> >>",
-                                                      "/CropBox [0 0 200 100]")
-                                      .finish();
+        PdfBuilder pdf = PdfBuilder::onePage("BT /F 12 Tf 5 60 Td (Null pointers) Tj ET",
+                                             "/Font << /F << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>",
+                                             "/CropBox [0 0 200 100] /Thumb 5 0 R");
+        pdf.addStream("/Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8", std::string(12, '\x80'));
+        const std::string bytes = pdf.finish();
         gGoods.doc = open(bytes);
         gGoods.page = PDDocAcquirePage(gGoods.doc, 0);
         gGoods.object = PDPageGetOvoObj(gGoods.page);
@@ -1375,7 +1382,8 @@ protected:
         PDWordFinderAcquireWordList(gGoods.finder, 0, &gGoods.word, &sorted, nullptr, &count);
         gGoods.style = PDWordGetStyles(gGoods.finder, gGoods.word);
         gGoods.font = PDStyleGetFont(gGoods.style);
-        gGoods.selection = PDDocCreateTextSelect(gGoods.doc, 0, nullptr);
+        const FixedRect wholePage{0, 100 * kFixedOne, 200 * kFixedOne, 0};
+        gGoods.selection = PDDocCreateTextSelect(gGoods.doc, 0, &wholePage);
         gGoods.find = PDFindCreate(gGoods.doc);
         gGoods.content = PDPageAcquireContent(gGoods.page);
         gGoods.thumb = PDPageAcquireThumb(gGoods.page);
@@ -1385,9 +1393,17 @@ protected:
         gGoods.pool = os_newPool(16, 4, 16, 2, 0);
         gGoods.hftServer = HFTServerNew("NullSweep", nullptr, nullptr, nullptr);
         gGoods.hft = HFTNew(gGoods.hftServer, 4);
+        gGoods.extension = KSExtensionNew(KSAtomFromString("NullSweep"), nullptr);
+        startDiskCache();
+        // Goods left null would hide the nulls of the other places.
+        for (const void* made :
+             {(void*)gGoods.selection, (void*)gGoods.thumb, (void*)gGoods.extension, (void*)gGoods.cacheEntry})
+            EXPECT_NE(made, nullptr);
     }
 
     ~NullArguments() override {
+        PCacheEntryDestroy(gGoods.cacheEntry);
+        PCacheShutdown();
         HFTDestroy(gGoods.hft);
         HFTServerDestroy(gGoods.hftServer);
         os_freePool(gGoods.pool);
@@ -1432,7 +1448,19 @@ protected:
         }
     }
 
+    // A disk cache that holds one entry, under the key that the scratch memory holds: one zero byte.
+    void startDiskCache() {
+        const KSPathName index = KSPathFromPlatformPath((cacheFolder_ / "index").c_str());
+        PCacheInit(nullptr, index, cacheFolder_.path().c_str(), 1 << 20);
+        KSFileSysReleasePathName(nullptr, index);
+        const KSStm entry = KSMemStmRdOpen(kStreamBytes, sizeof kStreamBytes - 1);
+        PCacheAddStream(gScratch.data(), 1, "attributes", entry, false);
+        KSStmClose(entry);
+        gGoods.cacheEntry = PCacheGetEntry(gScratch.data(), 1);
+    }
+
     static constexpr char kStreamBytes[] = "a few bytes to read";
+    const ScratchDirectory cacheFolder_;
 };
 
 TEST_F(NullArguments, EveryCallDoesWhatItsHeaderSays) {
