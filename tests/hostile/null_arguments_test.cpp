@@ -58,6 +58,9 @@ struct Goods {
     HFT hft;
     KSExtension extension;
     PCacheEntry cacheEntry;
+    // Good only while an enumeration reports them.
+    PDGraphic graphic;
+    PDXObject xobject;
     // The value of every number and enumerator: each call is made once with 0 and once with 1.
     int scalar;
     // What a `void*` is, where the type does not say: scratch memory, unless a case says otherwise.
@@ -146,6 +149,10 @@ T good() {
         return gGoods.extension;
     else if constexpr (std::is_same_v<T, PCacheEntry>)
         return gGoods.cacheEntry;
+    else if constexpr (std::is_same_v<T, PDGraphic>)
+        return gGoods.graphic;
+    else if constexpr (std::is_same_v<T, PDXObject>)
+        return gGoods.xobject;
     else if constexpr (std::is_same_v<T, void*> || std::is_same_v<T, const void*>)
         return gGoods.opaque;
     else if constexpr (std::is_pointer_v<T> && std::is_function_v<Pointee>)
@@ -180,6 +187,9 @@ struct Expected {
     KSErrorCode code = kGeneralErrorBadArgument;
 };
 
+// The elements of the page whose handles live only while an enumeration reports them.
+enum class Element : uint8_t { None, Text, Path, InlineImage, Image, Form };
+
 // One function or procedure, the places of its pointers, and what a null in each is to do.
 struct Swept {
     std::string name;
@@ -190,6 +200,7 @@ struct Swept {
     void* opaque = nullptr;                  // what a `void*` is, if not scratch memory
     OvoObj Goods::*object = &Goods::object;  // what an OvoObj is
     std::vector<int> scalars{0, 1};          // the numbers to try
+    Element element = Element::None;         // whose handle the call takes, from inside the enumeration
 
     // A null in each of `places`, or with none given in any place, means what the header says.
     Swept meant(std::initializer_list<size_t> places = {}) && { return std::move(*this).mark({Null::Meant}, places); }
@@ -204,6 +215,11 @@ struct Swept {
     // Reaches what the numbers guard: each call is made with each of these.
     Swept with(std::vector<int> numbers) && {
         scalars = std::move(numbers);
+        return std::move(*this);
+    }
+    // Is called while the enumeration of the page reports `reported`, with its handle.
+    Swept within(Element reported) && {
+        element = reported;
         return std::move(*this);
     }
     // Takes one of the other objects.
@@ -643,7 +659,7 @@ std::vector<Swept> exportedFunctions() {
         SWEEP(PDDocSetOpenAction),
         SWEEP(PDDocSetPageMode),
         SWEEP(PDDocUpdateSecurity),
-        SWEEP(PDEnumCryptHandlers).ignored(),
+        SWEEP(PDEnumCryptHandlers).meant({1}),
         SWEEP(PDEnumDocs).ignored({1}),
         SWEEP(PDFileSpecAcquireKSPath).ignored(),
         SWEEP(PDFileSpecGetDIPath).ignored(),
@@ -804,27 +820,27 @@ std::vector<Swept> exportedFunctions() {
         SWEEP(PDContentGetNumXObjects),
         SWEEP(PDContentGetTextRectsForFont).ignored({1}).meant({2}),
         SWEEP(PDContentGetXObjectRect),
-        SWEEP(PDContentGetXObjectRects).ignored({1}),
+        SWEEP(PDContentGetXObjectRects).meant({1}),
         SWEEP(PDContentRelease).ignored(),
         SWEEP(PDContentResetDrawing),
         SWEEP(PDContentWasCancelled).meant(),
         SWEEP(PDContentWasDrawn).ignored(),
         SWEEP(PDDrawOvoObjToWindow).ignored(),
         SWEEP(PDFontEnumCharProcs).meant({1, 2}),
-        SWEEP(PDFormEnumPaintProc),
-        SWEEP(PDFormEnumResources),
-        SWEEP(PDFormGetBBox),
-        SWEEP(PDFormGetFormType),
-        SWEEP(PDFormGetMatrix),
-        SWEEP(PDFormGetXUIDOvoObj),
-        SWEEP(PDGraphicGetBBox),
-        SWEEP(PDGraphicGetCurrentMatrix),
-        SWEEP(PDGraphicGetState),
-        SWEEP(PDImageColorSpaceGetIndexLookup),
-        SWEEP(PDImageGetAttrs),
-        SWEEP(PDInlineImageColorSpaceGetIndexLookup),
-        SWEEP(PDInlineImageGetAttrs),
-        SWEEP(PDInlineImageGetData),
+        SWEEP(PDFormEnumPaintProc).within(Element::Form).meant({2}),
+        SWEEP(PDFormEnumResources).within(Element::Form).meant({2}),
+        SWEEP(PDFormGetBBox).within(Element::Form),
+        SWEEP(PDFormGetFormType).within(Element::Form),
+        SWEEP(PDFormGetMatrix).within(Element::Form),
+        SWEEP(PDFormGetXUIDOvoObj).within(Element::Form),
+        SWEEP(PDGraphicGetBBox).within(Element::Path),
+        SWEEP(PDGraphicGetCurrentMatrix).within(Element::Path),
+        SWEEP(PDGraphicGetState).within(Element::Path),
+        SWEEP(PDImageColorSpaceGetIndexLookup).within(Element::Image),
+        SWEEP(PDImageGetAttrs).within(Element::Image),
+        SWEEP(PDInlineImageColorSpaceGetIndexLookup).within(Element::InlineImage),
+        SWEEP(PDInlineImageGetAttrs).within(Element::InlineImage),
+        SWEEP(PDInlineImageGetData).within(Element::InlineImage),
         SWEEP(PDOvoObjDraw).ignored({2, 4, 5, 6}),
         SWEEP(PDPageAcquireContent),
         SWEEP(PDPageCacheDoSomething).ignored(),
@@ -843,15 +859,15 @@ std::vector<Swept> exportedFunctions() {
         SWEEP(PDPageEnumFonts).ignored({2}).meant({1}),
         SWEEP(PDPageEnumResources).meant({2}),
         SWEEP(PDPageWasCancelled).meant(),
-        SWEEP(PDPathEnum),
-        SWEEP(PDPathGetPaintOp),
-        SWEEP(PDTextEnum),
-        SWEEP(PDTextGetState),
-        SWEEP(PDXObjectEnumFilters),
-        SWEEP(PDXObjectGetData),
-        SWEEP(PDXObjectGetDataLength),
-        SWEEP(PDXObjectGetOvoObj),
-        SWEEP(PDXObjectGetSubtype),
+        SWEEP(PDPathEnum).within(Element::Path).meant({2}),
+        SWEEP(PDPathGetPaintOp).within(Element::Path),
+        SWEEP(PDTextEnum).within(Element::Text).meant({1, 2}),
+        SWEEP(PDTextGetState).within(Element::Text),
+        SWEEP(PDXObjectEnumFilters).within(Element::Image).meant({1, 2}),
+        SWEEP(PDXObjectGetData).within(Element::Image).meant({1, 2}),
+        SWEEP(PDXObjectGetDataLength).within(Element::Image),
+        SWEEP(PDXObjectGetOvoObj).within(Element::Image),
+        SWEEP(PDXObjectGetSubtype).within(Element::Image),
         SWEEP(PDDocCreateTextSelect).ignored(),
         SWEEP(PDDocCreateWordFinder).meant({1, 2, 3, 6}),
         SWEEP(PDDocGetWordFinder).ignored(),
@@ -1328,6 +1344,52 @@ struct Call {
     Outcome outcome;
 };
 
+// A call to be made from inside an enumeration, once, at the first element of its kind.
+struct Visit {
+    Element element;
+    const std::function<bool(size_t)>& call;
+    size_t nullAt;
+    std::optional<bool> answeredZero;
+
+    bool wants(Element reported) const { return reported == element && !answeredZero; }
+    void make() { answeredZero = call(nullAt); }
+};
+
+template <Element kind>
+KSBool visitGraphic(PDGraphic graphic, void* data) {
+    Visit& visit = *static_cast<Visit*>(data);
+    if (!visit.wants(kind)) return true;
+    gGoods.graphic = graphic;
+    visit.make();
+    return false;
+}
+
+KSBool visitXObject(PDXObject xobject, const char*, void* data) {
+    Visit& visit = *static_cast<Visit*>(data);
+    if (!visit.wants(PDXObjectGetSubtype(xobject) == KSAtomFromString("Image") ? Element::Image : Element::Form))
+        return true;
+    gGoods.xobject = xobject;
+    visit.make();
+    return false;
+}
+
+// Makes the call while the page's enumeration holds the element good. Without such an element, the sweep fails.
+bool callWithin(Element element, const std::function<bool(size_t)>& call, size_t nullAt) {
+    Visit visit{element, call, nullAt, {}};
+    if (element == Element::Image || element == Element::Form) {
+        const PDResourceEnumMonitor monitor{.size = sizeof monitor, .xobject = visitXObject};
+        PDPageEnumResources(gGoods.page, &monitor, &visit);
+    } else {
+        const PDGraphicEnumMonitor monitor{.size = sizeof monitor,
+                                           .text = visitGraphic<Element::Text>,
+                                           .path = visitGraphic<Element::Path>,
+                                           .inlineImage = visitGraphic<Element::InlineImage>};
+        PDPageEnumContents(gGoods.page, &monitor, &visit);
+    }
+    if (!visit.answeredZero) _exit(1);  // read as a crash
+    return *visit.answeredZero;
+}
+
 void runCall(void* data) {
     Call& call = *static_cast<Call*>(data);
     call.outcome.answeredZero = call.body();
@@ -1358,10 +1420,19 @@ Outcome isolated(const std::function<bool()>& body) {
 class NullArguments : public DocumentFixture {
 protected:
     NullArguments() {
-        PdfBuilder pdf = PdfBuilder::onePage("BT /F 12 Tf 5 60 Td (Null pointers) Tj ET",
-                                             "/Font << /F << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>",
-                                             "/CropBox [0 0 200 100] /Thumb 5 0 R");
+        // Text, a path, an inline image, an image and a form, for the enumerations to report.
+        PdfBuilder pdf = PdfBuilder::onePage(
+            "BT /F 12 Tf 5 60 Td (Null pointers) Tj ET 0 0 10 10 re f BI /W 1 /H 1 /CS /G /BPC 8 ID \x80 EI "
+            "q 10 0 0 10 20 20 cm /Im Do Q /Fm Do",
+            "/Font << /F << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> /XObject << /Im 6 0 R /Fm 7 0 R >>",
+            "/CropBox [0 0 200 100] /Thumb 5 0 R");
         pdf.addStream("/Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8", std::string(12, '\x80'));
+        pdf.addStream(
+            "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace [/Indexed /DeviceGray 1 <00FF>] "
+            "/BitsPerComponent 8",
+            std::string("\0\1\1\0", 4));
+        pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources << /ProcSet [/PDF] >>",
+                      "0 0 5 5 re f");
         const std::string bytes = pdf.finish();
         gGoods.doc = open(bytes);
         gGoods.page = PDDocAcquirePage(gGoods.doc, 0);
@@ -1437,6 +1508,7 @@ protected:
                         gGoods.scalar = scalar;
                         gGoods.opaque = swept.opaque ? swept.opaque : gScratch.data();
                         gGoods.object = gGoods.*swept.object;
+                        if (swept.element != Element::None) return callWithin(swept.element, swept.call, nullAt);
                         return swept.call(nullAt);
                     });
                     if (const auto wrong = misdeed(outcome, swept.nulls[nullAt])) {
