@@ -48,6 +48,7 @@ BitmapDrawing::~BitmapDrawing() { GFBeginDrawing(port_, false); }
 
 Setup drawingSetup(GFPort port, FSTextServer textServer, Fixed scale, PDDrawOptions options,
                    const FixedRect* updateRect, PDCancelProc cancelProc, void* cancelData) {
+    requireArgument(port != nullptr);
     const bool forPageCache = options & kPDDrawForPageCache;
     const UpdateMode mode = forPageCache                    ? UpdateMode::Everything
                             : options & kPDDrawSkipXObjects ? UpdateMode::SkipXObjects

@@ -143,6 +143,7 @@ void KSExtensionSetName(KSExtension extension, KSAtom name) {
 
 KSExtension KSEnumExtensions(KSBool (*proc)(KSExtension, void*), void* clientData, KSBool loadedOnly) {
     return entry([&] {
+        requireArgument(proc != nullptr);
         return findExtension([&](KSExtensionRec& extension) {
             return (extension.isLoaded() || !loadedOnly) && !callHost(proc, &extension, clientData);
         });

@@ -156,7 +156,7 @@ void PDFontGetMetrics(PDFont font, PDFontMetrics* metrics, int32_t size) {
 
 void PDFontSetMetrics(PDFont font, const PDFontMetrics* metrics, int32_t size) {
     entry([&] {
-        requireArgument(size >= int32_t(sizeof *metrics) && !checked(font).isType3());
+        requireArgument(metrics != nullptr && size >= int32_t(sizeof *metrics) && !checked(font).isType3());
         font->setMetrics(*metrics);
     });
 }

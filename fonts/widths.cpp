@@ -125,6 +125,7 @@ void PDFontGetWidths(PDFont font, uint16_t widths[256]) {
 
 void VernFontGetAdvances(PDFont font, Fixed advances[256]) {
     entry([&] {
+        requireArgument(advances != nullptr);
         const auto& byCode = checked(font).widths().byCode;
         std::copy(byCode.begin(), byCode.end(), advances);
     });

@@ -91,6 +91,7 @@ void OvoArraySetLength(OvoObj array, int32_t length) {
 
 void OvoArrayToFixedVec(OvoObj array, Fixed* out, int32_t count) {
     entry([&] {
+        requireArgument(out != nullptr);
         const int32_t length = std::min(count, OvoArrayLength(array));
         for (int32_t index = 0; index < length; ++index) out[index] = OvoFixedValue(OvoArrayGet(array, index));
     });

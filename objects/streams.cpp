@@ -175,5 +175,8 @@ KSStm OvoStreamOpenStm(OvoObj stream, OvoStreamOpenMode mode) {
 }
 
 int32_t OvoStreamGetData(OvoObj stream, void* buffer, int32_t max) {
-    return entry([&] { return int32_t(openData(stream, OvoOpenFiltered)->read(buffer, max > 0 ? size_t(max) : 0)); });
+    return entry([&] {
+        requireArgument(buffer != nullptr);
+        return int32_t(openData(stream, OvoOpenFiltered)->read(buffer, max > 0 ? size_t(max) : 0));
+    });
 }

@@ -60,11 +60,11 @@ bool PDPathEnumDispatch(const PDPathEnumMonitor& monitor, Op verb, const FixedPo
 }  // namespace
 
 void PDGraphicGetBBox(PDGraphic graphic, FixedRect* box) {
-    entry([&] { *box = boxOf(graphic); });
+    entry([&] { required(box) = boxOf(graphic); });
 }
 
 void PDGraphicGetCurrentMatrix(PDGraphic graphic, FixedMatrix* matrix) {
-    entry([&] { *matrix = anyGraphic(graphic).machine.state().ctm; });
+    entry([&] { required(matrix) = anyGraphic(graphic).machine.state().ctm; });
 }
 
 void PDGraphicGetState(PDGraphic graphic, PDGraphicState* state, uint32_t size) {

@@ -88,7 +88,7 @@ void PDInlineImageGetAttrs(PDInlineImage handle, PDImageAttrs* attrs, uint32_t s
 void PDInlineImageGetData(PDInlineImage handle, uint8_t* buffer, uint32_t size) {
     entry([&] {
         const PDImageRec& image = imageOf(handle);
-        requireArgument(image.dataLength <= size);
+        requireArgument(buffer != nullptr && image.dataLength <= size);
         require(image.data.size() >= image.dataLength, GeneralError::Exhausted);
         std::copy_n(image.data.begin(), image.dataLength, buffer);
     });

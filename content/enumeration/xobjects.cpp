@@ -58,11 +58,11 @@ int32_t PDFormGetFormType(PDForm form) {
 }
 
 void PDFormGetBBox(PDForm form, FixedRect* box) {
-    entry([&] { *box = formBox(streamOf(form)); });
+    entry([&] { required(box) = formBox(streamOf(form)); });
 }
 
 void PDFormGetMatrix(PDForm form, FixedMatrix* matrix) {
-    entry([&] { *matrix = formMatrix(streamOf(form)); });
+    entry([&] { required(matrix) = formMatrix(streamOf(form)); });
 }
 
 OvoObj PDFormGetXUIDOvoObj(PDForm form) {

@@ -94,6 +94,7 @@ void PDThumbRelease(PDThumb thumb) {
 
 void PDThumbGetSize(PDThumb thumb, uint16_t* width, uint16_t* height) {
     entry([&] {
+        requireArgument(width != nullptr && height != nullptr);
         if (const auto& image = checked(thumb).image) {
             *width = uint16_t(image->bitmap().bounds.right);
             *height = uint16_t(image->bitmap().bounds.yMax);

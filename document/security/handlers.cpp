@@ -35,6 +35,7 @@ void PDRegisterCryptHandler(const PDCryptHandler* handler, const char* filter, c
 
 void PDEnumCryptHandlers(PDCryptHandlerEnumProc proc, void* clientData) {
     entry([&] {
+        requireArgument(proc != nullptr);
         const auto& handlers = globals().cryptHandlers.entries();
         for (size_t index = handlers.size(); index-- > 0;) {
             if (!callHost(proc, handlers[index].filter, clientData)) break;

@@ -149,7 +149,8 @@ VERN_API void KSExtensionSetName(KSExtension extension, KSAtom name);
 /* What the handler calls the extension, and its length; 0 when it cannot say. */
 VERN_API int32_t KSExtensionGetUIName(KSExtension extension, char* buffer, int32_t size);
 
-/* Calls `proc` with each extension, and answers the one at which it answered false, or null. */
+/* Calls `proc` with each extension, and answers the one at which it answered false, or null. A null `proc` raises the
+ * bad-argument error. */
 VERN_API KSExtension KSEnumExtensions(KSBool (*proc)(KSExtension extension, void* clientData), void* clientData,
                                       KSBool loadedOnly);
 

@@ -1,5 +1,6 @@
 /* Ports and devices of the graphics library, KESTGF32: what a host needs to make the port that a drawing function
- * takes, and to place the drawing on it. Nothing here raises. Device space counts pixels, with y growing downward. */
+ * takes, and to place the drawing on it. Nothing here raises: a null port, device, walk, matrix or rectangle makes a
+ * call do nothing and answer 0, false or null. Device space counts pixels, with y growing downward. */
 #ifndef VERN_GRAPHICS_H
 #define VERN_GRAPHICS_H
 

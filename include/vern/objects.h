@@ -187,7 +187,8 @@ VERN_API void OvoArrayRemove(OvoObj array, OvoObj value);
 VERN_API int32_t OvoArrayFind(OvoObj array, OvoObj value);
 /* Pads the array with nulls or cuts it short. What is cut off cannot be stored elsewhere. */
 VERN_API void OvoArraySetLength(OvoObj array, int32_t length);
-/* Converts the first count elements, or as many as there are, as OvoFixedValue does. */
+/* Converts the first count elements, or as many as there are, as OvoFixedValue does. A null `out` raises the
+ * bad-argument error. */
 VERN_API void OvoArrayToFixedVec(OvoObj array, Fixed* out, int32_t count);
 
 /* ---- Dictionaries. They can be made to hold up to 16383 pairs. A stream stands for its own. ---- */
@@ -241,7 +242,7 @@ VERN_API int32_t OvoStreamPos(OvoObj stream);
 /* A read stream over the data, which the caller closes before the document is disposed of. Any
  * number may be open at once. Raises for a filter that the library does not have. */
 VERN_API KSStm OvoStreamOpenStm(OvoObj stream, OvoStreamOpenMode mode);
-/* Reads up to max bytes of decoded data and returns their count. */
+/* Reads up to max bytes of decoded data and returns their count. A null buffer raises the bad-argument error. */
 VERN_API int32_t OvoStreamGetData(OvoObj stream, void* buffer, int32_t max);
 
 /* ---- Copying ---- */

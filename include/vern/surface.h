@@ -1,4 +1,5 @@
-/* Windows and device contexts: the off-screen surfaces that pages are drawn on, and printers. Nothing here raises. */
+/* Windows and device contexts: the off-screen surfaces that pages are drawn on, and printers. Nothing here raises: a
+ * null window, context, font or name makes a call do nothing and answer 0, false or null. */
 #ifndef VERN_SURFACE_H
 #define VERN_SURFACE_H
 

@@ -79,7 +79,7 @@ KSBool GFInitMemDevice(GFDevice* device, const char* className, GFBitmapDesc* bi
 }
 
 void GFSetMemDeviceBounds(GFDevice* device, const Rect16* bounds, void* bits, int32_t rowBytes) {
-    if (!device || !device->bitmap || device == &gScreen) return;
+    if (!device || !device->bitmap || !bounds || device == &gScreen) return;
     device->bitmap->bounds = *bounds;
     device->bitmap->bits = bits;
     device->bitmap->rowBytes = rowBytes;
@@ -90,10 +90,13 @@ void GFFinishDevice(GFDevice* device) {
 }
 
 KSBool GFBeginDeviceEnum(GFDeviceEnum* walk) {
+    if (!walk) return false;
     walk->next = &gScreen;
     return true;
 }
 
-GFDevice* GFNextDevice(GFDeviceEnum* walk) { return std::exchange(walk->next, nullptr); }
+GFDevice* GFNextDevice(GFDeviceEnum* walk) { return walk ? std::exchange(walk->next, nullptr) : nullptr; }
 
-void GFEndDeviceEnum(GFDeviceEnum* walk) { walk->next = nullptr; }
+void GFEndDeviceEnum(GFDeviceEnum* walk) {
+    if (walk) walk->next = nullptr;
+}

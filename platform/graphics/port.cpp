@@ -61,11 +61,13 @@ void GFDisposePort(GFPort port) {
 }
 
 void GFSetPortProc(GFPort port, GFPortProc proc, void* clientData) {
+    if (!port) return;
     port->proc = proc;
     port->procData = clientData;
 }
 
 void GFBeginDrawing(GFPort port, KSBool begin) {
+    if (!port) return;
     if (!begin) {
         if (port->openDrawings > 0) --port->openDrawings;
     } else if (port->openDrawings++ == 0) {
@@ -74,13 +76,15 @@ void GFBeginDrawing(GFPort port, KSBool begin) {
     }
 }
 
-int32_t GFGetPortError(GFPort port) { return port->error; }
+int32_t GFGetPortError(GFPort port) { return port ? port->error : 0; }
 
 void GFGSave(GFPort port) {
+    if (!port) return;
     if (port->lostSaves > 0 || !port->attempt([&] { port->saved.push_back(port->state); })) ++port->lostSaves;
 }
 
 void GFGRestore(GFPort port) {
+    if (!port) return;
     if (port->lostSaves > 0) {
         --port->lostSaves;
     } else if (!port->saved.empty()) {
@@ -90,12 +94,16 @@ void GFGRestore(GFPort port) {
 }
 
 void GFConcat(GFPort port, const FixedMatrix* matrix) {
+    if (!port || !matrix) return;
     port->state.matrix = toMatrix(*matrix).then(port->state.matrix);
 }
 
-void GFSetMatrix(GFPort port, const FixedMatrix* matrix) { port->state.matrix = toMatrix(*matrix); }
+void GFSetMatrix(GFPort port, const FixedMatrix* matrix) {
+    if (port && matrix) port->state.matrix = toMatrix(*matrix);
+}
 
 void GFTranslate(GFPort port, Fixed x, Fixed y) {
+    if (!port) return;
     port->state.matrix = Matrix{.h = toDouble(x), .v = toDouble(y)}.then(port->state.matrix);
 }
 

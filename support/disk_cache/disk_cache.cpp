@@ -154,8 +154,8 @@ std::string_view keyOf(const void* key, int32_t length) {
 
 void PCacheInit(KSFileSys fileSys, KSPathName indexPath, const char* folder, int32_t maxBytes) {
     PCacheShutdown();
-    if (fileSys && indexPath && folder)
-        caught([&] { cache = make<DiskCache>(fileSys, indexPath, folder, maxBytes).release(); });
+    if (indexPath && folder)
+        caught([&] { cache = make<DiskCache>(orDefault(fileSys), indexPath, folder, maxBytes).release(); });
 }
 
 void PCacheShutdown() {
@@ -163,7 +163,8 @@ void PCacheShutdown() {
 }
 
 KSBool PCacheAddStream(const void* key, int32_t keyLength, const char* attributes, KSStm stm, KSBool encode) {
-    return cache && !caught([&] { cache->add(keyOf(key, keyLength), attributes ? attributes : "", stm, encode); });
+    if (!cache || !key || !stm) return false;
+    return !caught([&] { cache->add(keyOf(key, keyLength), attributes ? attributes : "", stm, encode); });
 }
 
 KSBool PCacheIsKeyInCache(const void* key, int32_t keyLength) {
@@ -172,14 +173,14 @@ KSBool PCacheIsKeyInCache(const void* key, int32_t keyLength) {
 
 PCacheEntry PCacheGetEntry(const void* key, int32_t keyLength) {
     PCacheEntry copy = nullptr;
-    if (cache) caught([&] { copy = cache->use(keyOf(key, keyLength)).release(); });
+    if (cache && key) caught([&] { copy = cache->use(keyOf(key, keyLength)).release(); });
     return copy;
 }
 
 void PCacheEntryDestroy(PCacheEntry entry) { const Owned<PCacheEntryRec> owner(entry); }
 
 KSPathName PCacheEntryGetPathName(PCacheEntry entry, KSFileSys* fileSys) {
-    if (!cache) return nullptr;
+    if (!cache || !entry || !fileSys) return nullptr;
     *fileSys = cache->fileSys();
     char* path = nullptr;
     caught([&] { path = KSallocstrcpy(cache->pathOf(*entry).c_str()); });

@@ -4,6 +4,7 @@
 #include <vern/support/files.h>
 
 #include "support/arithmetic.h"
+#include "support/files/open_file.h"
 #include "support/memory/containers.h"
 #include "support/streams/stream.h"
 
@@ -127,12 +128,14 @@ private:
 using namespace vern;
 
 KSStm KSMemStmRdOpen(const void* data, int32_t length) {
-    const Bytes bytes(static_cast<const uint8_t*>(data), static_cast<size_t>(std::max(length, 0)));
-    return entry([&]() -> KSStm { return newStream<MemoryReader>(bytes); });
+    return entry([&]() -> KSStm {
+        requireArgument(data != nullptr || length <= 0);
+        return newStream<MemoryReader>(Bytes(static_cast<const uint8_t*>(data), size_t(std::max(length, 0))));
+    });
 }
 
 KSStm KSFileStmRdOpen(KSFile file, uint16_t bufferSize) {
-    return entry([&]() -> KSStm { return newStream<FileReader>(file, bufferSize); });
+    return entry([&]() -> KSStm { return newStream<FileReader>(&checked(file), bufferSize); });
 }
 
 KSStm KSFileStmWrOpen(KSFile file, uint16_t bufferSize) {

@@ -29,7 +29,9 @@ VERN_API void PDPageDrawContentsToWindow(PDPage page, HWND window, HDC dc, KSBoo
                                          const FixedMatrix* matrix, const FixedRect* updateRect,
                                          PDCancelProc cancelProc, void* cancelData);
 
-/* Draws a whole page on a port, which is left as it was found. `scale` is the pixels to a point. */
+/* Draws a whole page on a port, which is left as it was found. `scale` is the pixels to a point. Without a text server
+ * only Type 3 text shows; `updateRect` and `cancelProc` may be NULL. A NULL port raises the bad-argument error, here
+ * and wherever a port is taken. */
 VERN_API void PDPageDrawContents(PDPage page, GFPort port, FSTextServer textServer, Fixed scale, PDDrawOptions options,
                                  const FixedRect* updateRect, PDCancelProc cancelProc, void* cancelData);
 

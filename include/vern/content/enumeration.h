@@ -1,8 +1,9 @@
 /* Looking inside a page without drawing it: its resources, and its elements in the order in which they are painted.
  *
- * A monitor is a record of procedures. Its size word is not read, and a NULL slot is skipped. A procedure answers false
- * to stop. A handle, other than a font, lasts only for the call that it was given to; a function that needs a handle of
- * another kind raises the bare code 1. Whatever would end a drawing is raised too. */
+ * A monitor is a record of procedures. Its size word is not read, and a NULL slot is skipped, as is a NULL procedure
+ * given alone. A procedure answers false to stop. A handle, other than a font, lasts only for the call that it was
+ * given to; a function that needs a handle of another kind raises the bare code 1. A NULL handle, monitor, or record or
+ * buffer to fill raises 0x40000003. Whatever would end a drawing is raised too. */
 #ifndef VERN_CONTENT_ENUMERATION_H
 #define VERN_CONTENT_ENUMERATION_H
 

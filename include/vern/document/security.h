@@ -70,7 +70,8 @@ typedef struct PDCryptHandler {
 /* Offers a handler for documents with this Filter, until PDShutdown; the record is not copied. "Standard" takes the
  * place of the library's own. Raises for a wrong size, and when either name is taken. */
 VERN_API void PDRegisterCryptHandler(const PDCryptHandler* handler, const char* filter, const char* userName);
-/* Calls `proc` for each registered handler, newest first, until it answers false. */
+/* Calls `proc` for each registered handler, newest first, until it answers false. A null `proc` raises the bad-argument
+ * error. */
 typedef KSBool (*PDCryptHandlerEnumProc)(KSAtom filter, void* clientData);
 VERN_API void PDEnumCryptHandlers(PDCryptHandlerEnumProc proc, void* clientData);
 /* The name that a registered handler shows to the user, or "". The library owns it. */

@@ -14,7 +14,7 @@ VERN_API PDThumb PDPageAcquireThumb(PDPage page);
 /* Gives a thumbnail back. Null is ignored. Raises if it is not held. */
 VERN_API void PDThumbRelease(PDThumb thumb);
 
-/* Its size in samples. */
+/* Its size in samples. A null `width` or `height` raises the bad-argument error. */
 VERN_API void PDThumbGetSize(PDThumb thumb, uint16_t* width, uint16_t* height);
 /* Draws it from the origin of the port's user space, a unit for each sample. Answers 1, or 0 if nothing was drawn. */
 VERN_API int32_t PDThumbDraw(PDThumb thumb, GFPort port);

@@ -77,7 +77,7 @@ VERN_API uint16_t PDFontGetCharSet(PDFont font);
 VERN_API void PDFontGetMetrics(PDFont font, PDFontMetrics* metrics, int32_t size);
 /*
  * Writes all but the box into the font's descriptor, which is made if need be.
- * Raises the bad-argument error for a short record or a Type 3 font.
+ * Raises the bad-argument error for a null or short record, or for a Type 3 font.
  */
 VERN_API void PDFontSetMetrics(PDFont font, const PDFontMetrics* metrics, int32_t size);
 
@@ -101,7 +101,8 @@ VERN_API void PDFontGetFontMatrix(PDFont font, FixedMatrix* matrix);
 
 /* The width of each code in thousandths of an em; 0 outside /FirstChar../LastChar. Checked. */
 VERN_API void PDFontGetWidths(PDFont font, uint16_t widths[256]);
-/* The widths by which text advances, in ems and unrounded, as a printer needs them. Checked. */
+/* The widths by which text advances, in ems and unrounded, as a printer needs them. Checked; a null buffer raises the
+ * bad-argument error too. */
 VERN_API void VernFontGetAdvances(PDFont font, Fixed advances[256]);
 /* The width that text gives to a code without one of its own. */
 VERN_API int16_t PDFontGetMissingWidth(PDFont font);

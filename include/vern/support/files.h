@@ -4,7 +4,8 @@
  * hands them over with KSFilePushData whenever they arrive. A read of bytes that are still missing waits for them,
  * calling `yield`, or raises the busy error at once if the file is marked so (KSFileRaiseIfBusy).
  *
- * A null file system stands for the default one, unless stated otherwise. */
+ * A null file system stands for the default one, unless stated otherwise. A null file is one that is not open: reading,
+ * writing, moving or measuring it raises the invalid-file error. */
 #ifndef VERN_SUPPORT_FILES_H
 #define VERN_SUPPORT_FILES_H
 

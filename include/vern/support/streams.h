@@ -18,9 +18,11 @@ typedef int32_t (*KSStmReadProc)(char* buffer, int32_t size, void* clientData);
 /* Takes `size` bytes and answers how many it wrote; any other number raises the write error. */
 typedef int32_t (*KSStmWriteProc)(const char* bytes, int32_t size, void* clientData);
 
-/* Reads `data`, which is neither copied nor changed and must outlive the stream. */
+/* Reads `data`, which is neither copied nor changed and must outlive the stream. Null data of a positive length raises
+ * the bad-argument error. */
 VERN_API KSStm KSMemStmRdOpen(const void* data, int32_t length);
-/* Reads `file` from its start. A `bufferSize` of 0 means 4096. Closing the stream leaves the file open. */
+/* Reads `file` from its start. A `bufferSize` of 0 means 4096. Closing the stream leaves the file open. A null file
+ * raises the invalid-file error. */
 VERN_API KSStm KSFileStmRdOpen(KSFile file, uint16_t bufferSize);
 /* Appends to `file`; otherwise as KSFileStmRdOpen. */
 VERN_API KSStm KSFileStmWrOpen(KSFile file, uint16_t bufferSize);
