@@ -3,9 +3,8 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include <algorithm>
+#include <cstdlib>
 
 #include "tests/common/pdf_builder.h"
 #include "tests/common/qpdf.h"
