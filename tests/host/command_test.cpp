@@ -3,9 +3,8 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include <algorithm>
+#include <cstdlib>
 
 #include "tests/common/pdf_builder.h"
 #include "tests/common/qpdf.h"
@@ -53,6 +52,7 @@ TEST(Info, WarnsOfPagesInFlateWithTheCure) {
     const std::pair<std::string, std::string> cases[] = {
         {rewrittenByQpdf(withInfo(""), "--compress-streams=y --object-streams=disable"), "in.pdf: page 1: "},
         {pdf.finish(), "in.pdf: page 2: "},
+        {readDocument("flate-figure.pdf"), "in.pdf: page 1: "},
     };
     for (const auto& [file, where] : cases) {
         const Outcome run = runVern("info", file);
