@@ -121,6 +121,20 @@ TEST(Command, NamesOnceEachEmbeddedProgramThatIsNotRead) {
                                               "  Small (Type1, embedded, not read)\n"));
 }
 
+// Ghostscript, asked for PDF 1.4, embeds the fonts of maths.tex in the compact form. Each is named once, with the
+// stand-in that draws it; that a stand-in draws some of them as bullets is not told again.
+TEST(Command, NamesEachCompactProgramOnceWithItsStandIn) {
+    const std::string file = readDocument("maths-compact.pdf");
+    for (const char* command : {"render --dpi 9 -o -", "text", "print"}) {
+        const Outcome run = runVern(command, file);
+        EXPECT_EQ(run.status, 0) << command;
+        EXPECT_EQ(std::ranges::count(run.err, '\n'), 9) << command << run.err;
+        EXPECT_THAT(run.err, testing::Not(HasSubstr("could not be found"))) << command;
+        for (const char* font : {"CMR10 (R7)", "CMMI10 (R11)", "CMSY10 (R19)", "LINE10 (R23)"})
+            EXPECT_THAT(run.err, HasSubstr(std::string(font) + " is embedded in a compact form")) << command;
+    }
+}
+
 TEST(Command, TakesThePasswordFromTheEnvironment) {
     const std::string locked = rewrittenByQpdf(withInfo("/Title (Secret)"), "--encrypt reader boss 40 --print=n --");
     EXPECT_THAT(runVern("info", locked, "VERN_PASSWORD=reader").out,
