@@ -1,6 +1,8 @@
 // vern info
+#include <algorithm>
 #include <cstdio>
 #include <unordered_set>
+#include <vector>
 
 #include "host/command.h"
 #include "host/navigation.h"
@@ -77,7 +79,27 @@ bool isFlate(OvoObj stream) {
     });
 }
 
-// The first page whose contents use Flate. A page that raises ends the search: drawing it is what would report that.
+// Whether an image or form that the page's resources name is in Flate, as the figures that pdfTeX copies from other
+// files often are, though the page's own contents are not.
+bool drawsXObjectInFlate(PDPage page) {
+    const OvoObj resources = PDPageGetOvoResources(page);
+    if (OvoObjGetType(resources) != OvoDict) return false;
+    const OvoObj xobjects = OvoDictGet(resources, KSAtomFromString("XObject"));
+    if (OvoObjGetType(xobjects) != OvoDict) return false;
+    // The library calls back from inside, where nothing may be thrown, so the values are gathered first.
+    std::vector<OvoObj> named;
+    OvoObjEnum(
+        xobjects,
+        [](OvoObj, OvoObj xobject, void* gathered) -> KSBool {
+            static_cast<std::vector<OvoObj>*>(gathered)->push_back(xobject);
+            return true;
+        },
+        &named);
+    return std::ranges::any_of(named, isFlate);
+}
+
+// The first page whose contents, images or forms use Flate. A page that raises ends the search: drawing it is what
+// would report that.
 std::optional<int> firstPageInFlate(PDDoc doc) {
     const KSAtom contentsKey = KSAtomFromString("Contents");
     // Pages may share an array of contents, which is then looked at once.
@@ -88,10 +110,10 @@ std::optional<int> firstPageInFlate(PDDoc doc) {
             const OvoObj dict = PDPageGetOvoObj(page.get());
             if (OvoObjGetType(dict) != OvoDict) continue;
             const OvoObj contents = OvoDictGet(dict, contentsKey);
-            if (OvoObjGetType(contents) == OvoArray &&
-                !seenArrays.insert(OvoObjGetID(contents) * 2U + OvoObjIsIndirect(contents)).second)
-                continue;
-            if (anyOf(contents, isFlate)) return index + 1;
+            const bool contentsSeen =
+                OvoObjGetType(contents) == OvoArray &&
+                !seenArrays.insert(OvoObjGetID(contents) * 2U + OvoObjIsIndirect(contents)).second;
+            if ((!contentsSeen && anyOf(contents, isFlate)) || drawsXObjectInFlate(page.get())) return index + 1;
         }
     } catch (const KSException&) {
     }

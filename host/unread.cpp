@@ -244,6 +244,9 @@ void UnreadParts::inspectFonts(OvoObj resources, const Warn& warn) {
         if (!isA(font, OvoDict)) continue;
         const std::string what = unreadFontParts(font);
         if (what.empty() || !isNew(identityOf(font, "Font", key))) continue;
+        // A stand-in draws a compact program, as this says: the library's own word of that stand-in is not repeated.
+        if (const OvoObj base = entryOf(font, "BaseFont"); hasCompactProgram(font) && isA(base, OvoName))
+            told_.insert(standInKey(textOf(base)));
         std::string message = "the font " + fontName(key, font);
         warn(message.append(" ").append(what));
     }

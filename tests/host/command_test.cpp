@@ -52,6 +52,7 @@ TEST(Info, WarnsOfPagesInFlateWithTheCure) {
     const std::pair<std::string, std::string> cases[] = {
         {rewrittenByQpdf(withInfo(""), "--compress-streams=y --object-streams=disable"), "in.pdf: page 1: "},
         {pdf.finish(), "in.pdf: page 2: "},
+        {readDocument("flate-figure.pdf"), "in.pdf: page 1: "},
     };
     for (const auto& [file, where] : cases) {
         const Outcome run = runVern("info", file);
@@ -118,6 +119,20 @@ TEST(Command, NamesOnceEachEmbeddedProgramThatIsNotRead) {
                                               "  Cut (Type1, embedded)\n"
                                               "  ABCDEF+Symbols (Type1, embedded)\n"
                                               "  Small (Type1, embedded, not read)\n"));
+}
+
+// Ghostscript, asked for PDF 1.4, embeds the fonts of maths.tex in the compact form. Each is named once, with the
+// stand-in that draws it; that a stand-in draws some of them as bullets is not told again.
+TEST(Command, NamesEachCompactProgramOnceWithItsStandIn) {
+    const std::string file = readDocument("maths-compact.pdf");
+    for (const char* command : {"render --dpi 9 -o -", "text", "print"}) {
+        const Outcome run = runVern(command, file);
+        EXPECT_EQ(run.status, 0) << command;
+        EXPECT_EQ(std::ranges::count(run.err, '\n'), 9) << command << run.err;
+        EXPECT_THAT(run.err, testing::Not(HasSubstr("could not be found"))) << command;
+        for (const char* font : {"CMR10 (R7)", "CMMI10 (R11)", "CMSY10 (R19)", "LINE10 (R23)"})
+            EXPECT_THAT(run.err, HasSubstr(std::string(font) + " is embedded in a compact form")) << command;
+    }
 }
 
 TEST(Command, TakesThePasswordFromTheEnvironment) {

@@ -1,8 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "tests/common/pdf_builder.h"
 #include "tests/host/run_vern.h"
 
@@ -109,12 +106,6 @@ TEST(Render, FailsAPageWhateverWarningCameFirst) {
             EXPECT_THAT(run.err, HasSubstr(failing.reason)) << warning << failing.content;
         }
     }
-}
-
-std::string readDocument(const std::string& name) {
-    std::ostringstream contents;
-    contents << std::ifstream(VERN_FIXTURES "/" + name, std::ios::binary).rdbuf();
-    return contents.str();
 }
 
 // A page of maths and a picture line in four Computer Modern fonts and LaTeX's line font, whose encrypted parts

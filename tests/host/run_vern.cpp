@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "tests/common/scratch_directory.h"
 
@@ -17,6 +19,12 @@ Outcome runVern(const std::string& arguments, std::string_view file, const std::
     const int status = std::system(command.c_str());
     EXPECT_THAT(temporary.names(), testing::IsEmpty());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, folder.read("out"), folder.read("err")};
+}
+
+std::string readDocument(const std::string& name) {
+    std::ostringstream contents;
+    contents << std::ifstream(VERN_FIXTURES "/" + name, std::ios::binary).rdbuf();
+    return contents.str();
 }
 
 }  // namespace vern::test

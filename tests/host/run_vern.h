@@ -14,4 +14,7 @@ struct Outcome {
 // if a temporary file is left behind.
 Outcome runVern(const std::string& arguments, std::string_view file, const std::string& environment = "");
 
+// The bytes of a document among the fixtures, made by real tools.
+std::string readDocument(const std::string& name);
+
 }  // namespace vern::test

@@ -1,8 +1,6 @@
 // What vern says of the parts of a page that the library passes over: each once, and only when something is lost.
 #include <gmock/gmock.h>
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "tests/common/filters.h"
@@ -220,8 +218,7 @@ TEST(Warnings, NameAFormOnlyForWhatThePageDoesNotHold) {
 // pdfTeX puts each figure in a form whose resources hold a procedure set, and perhaps graphics states; its links have
 // no appearance; its Type 1 fonts have ToUnicode maps, and programs that name their glyphs. See figures.tex.
 TEST(Warnings, AreNotGivenForTheFiguresOfAPdfTeXDocument) {
-    std::ifstream file(VERN_FIXTURES "/figures.pdf", std::ios::binary);
-    const std::string figures((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string figures = readDocument("figures.pdf");
     for (const char* part : {"/PTEX.FileName (./disc.pdf)", "/Type /ExtGState", "/Subtype/Link", "/ToUnicode"})
         ASSERT_NE(figures.find(part), figures.npos) << part;
     for (const char* command : {"render --dpi 9 -o -", "text", "find in.pdf figures #", "print"}) {
