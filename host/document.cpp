@@ -60,12 +60,16 @@ KSErrorCode Document::visitPage(int number, const std::function<void(PDPage, int
             }
         } catch (const KSException& exception) {
             raised = exception.code;
-            fail(raised, number);
         }
         // The library draws a page white, without raising, when it finds that the contents cannot be read. It marks
-        // the page in the same way when a part of it cannot be decoded, which may also be the cause of what it raised.
+        // the page in the same way when a part of it cannot be decoded, which is then the cause of what it raised:
+        // the two are told as one.
         const KSErrorCode error = PDPageGetError(page.get());
-        if (error != 0 && error != raised) fail(error, number);
+        if (raised != 0 && error != 0 && error != raised) {
+            fail(sentenceFor(raised) + ": " + explain(error, path_), number);
+        } else if (raised != 0 || error != 0) {
+            fail(raised != 0 ? raised : error, number);
+        }
         return error;
     } catch (const KSException& exception) {
         fail(exception.code, number);

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <sstream>
+
 #include "tests/common/pdf_builder.h"
 #include "tests/host/run_vern.h"
 
@@ -94,7 +96,8 @@ TEST(Render, FailsAPageWhateverWarningCameFirst) {
         {"/X Do", flate + image, "an image uses a filter that the library does not have: the document uses Flate"},
         {"BI /W 1 /H 1 /BPC 8 /CS /G /F /Fl ID x EI", "", "an image uses a filter that the library does not have"},
         {"/X Do", flate + "/Subtype /Form /BBox [0 0 9 9]", "a form cannot be read"},
-        {"/X Do", flate + "/Subtype /Form /BBox [0 0 9 9]", "page 1: the document uses Flate compression"},
+        {"/X Do", flate + "/Subtype /Form /BBox [0 0 9 9]",
+         "a form cannot be read: the document uses Flate compression"},
         {"Q", "", "saves and restores of the graphics state do not match"},
     };
     for (const char* warning : {"", "foo ", "/Missing Do ", "foo /Missing Do "}) {
@@ -104,6 +107,11 @@ TEST(Render, FailsAPageWhateverWarningCameFirst) {
             const Outcome run = runVern("render --dpi 9 -o -", pdf.finish());
             EXPECT_EQ(run.status, 1) << warning << failing.content;
             EXPECT_THAT(run.err, HasSubstr(failing.reason)) << warning << failing.content;
+            // One cause, one failure: the warnings aside, a single line tells why.
+            std::istringstream said(run.err);
+            int failures = 0;
+            for (std::string line; std::getline(said, line);) failures += line.find("warning: ") == line.npos;
+            EXPECT_EQ(failures, 1) << warning << failing.content << '\n' << run.err;
         }
     }
 }
