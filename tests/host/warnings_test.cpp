@@ -231,6 +231,20 @@ TEST(Warnings, AreNotGivenForTheFiguresOfAPdfTeXDocument) {
     }
 }
 
+// The office suite marks every part of a tagged document's pages, which changes nothing drawn. Its font here is a
+// Type 1 program that names its glyphs, and its link has no appearance. See tagged.fodt.
+TEST(Warnings, AreNotGivenForTheMarkedContentOfATaggedDocument) {
+    std::ifstream file(VERN_FIXTURES "/tagged.pdf", std::ios::binary);
+    const std::string tagged((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (const char* part : {"/Artifact BMC", "<</MCID 0>>BDC", "EMC", "/StructTreeRoot"})
+        ASSERT_NE(tagged.find(part), tagged.npos) << part;
+    for (const char* command : {"render --dpi 9 -o -", "text", "find in.pdf page #", "print"}) {
+        const Outcome run = runVern(command, tagged);
+        EXPECT_EQ(run.status, 0) << command;
+        EXPECT_EQ(run.err, "") << command;
+    }
+}
+
 // What Ghostscript writes for transparency in PostScript.
 TEST(Warnings, NameTheTransparencyThatGhostscriptWrites) {
     const std::string pdf =
