@@ -297,13 +297,12 @@ void UnreadParts::inspectGraphicsStates(OvoObj resources, const Warn& warn) {
     }
 }
 
+// A document may give each of its gradients a shading of its own: each kind is told once.
 void UnreadParts::inspectUnpainted(OvoObj resources, const Warn& warn) {
     for (const Unpainted& unpainted : kUnpainted) {
-        for (const auto& [key, resource] : entriesOf(resources, unpainted.category)) {
-            if (isNew(identityOf(resource, unpainted.category, key))) {
-                warn("the " + std::string(unpainted.kind) + ' ' + textOf(key) + ' ' + unpainted.effect);
-            }
-        }
+        const Entries entries = entriesOf(resources, unpainted.category);
+        if (entries.empty() || !isNew(std::string("unpainted/") + unpainted.category)) continue;
+        warn("the " + std::string(unpainted.kind) + ' ' + textOf(entries.front().first) + ' ' + unpainted.effect);
     }
 }
 

@@ -124,21 +124,23 @@ TEST(Warnings, NameEachLossOnceWithTheFirstPageWhereItIsSeen) {
     }
 }
 
-// The office suite gives each transparent shape a graphics state of its own, and each shadow a soft-masked image, in
-// resources that all pages share: each kind of loss is told once, whichever resource shows it first.
-TEST(Warnings, TellEachKindOfTransparencyAndOfMaskOnce) {
+// The office suite gives each transparent shape a graphics state of its own, each shadow a soft-masked image and each
+// gradient a shading, in resources that all pages share: each kind of loss is told once, whichever resource shows it
+// first.
+TEST(Warnings, TellEachKindOfTransparencyMaskAndShadingOnce) {
     const Outcome run = runVern(
         "render --dpi 9 -o -",
-        twoPages("/A gs /B gs /C gs /Ia Do /Ib Do /Ic Do",
+        twoPages("/A gs /B gs /C gs /Ia Do /Ib Do /Ic Do /S sh /T sh",
                  "/ExtGState << /A << /ca 0.5 >> /B << /CA 0.2 >> /C << /ca 0.5 /BM /Multiply >> >> "
-                 "/XObject << /Ia 7 0 R /Ib 8 0 R /Ic 9 0 R >>",
+                 "/XObject << /Ia 7 0 R /Ib 8 0 R /Ic 9 0 R >> "
+                 "/Shading << /S << /ShadingType 2 >> /T << /ShadingType 3 >> >>",
                  "",
                  {imageWith("/SMask 10 0 R"), imageWith("/SMask 10 0 R"), imageWith("/Mask 11 0 R"), kImage, kMask}));
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> warnings = warningsIn(run.err);
-    EXPECT_EQ(warnings.size(), 4) << run.err;
+    EXPECT_EQ(warnings.size(), 5) << run.err;
     for (const char* told :
-         {"an opacity below 1", "the blend mode Multiply", "soft mask (SMask)", "stencil mask (Mask)"})
+         {"an opacity below 1", "the blend mode Multiply", "soft mask (SMask)", "stencil mask (Mask)", "shading"})
         EXPECT_THAT(warnings, testing::Contains(HasSubstr(told)).Times(1)) << told << run.err;
 }
 
