@@ -169,8 +169,8 @@ bool isOpaque(OvoObj alpha) {
     return !(isA(alpha, OvoInteger) || isA(alpha, OvoFixed)) || OvoFixedValue(alpha) >= kFixedOne;
 }
 
-// What a graphics state asks for that is not drawn, if anything: "a soft mask, the blend mode Multiply".
-std::string transparencyOf(OvoObj state) {
+// What a graphics state asks for that is not drawn: "a soft mask", "the blend mode Multiply".
+std::vector<std::string> transparencyOf(OvoObj state) {
     std::vector<std::string> asked;
     const OvoObj mask = entryOf(state, "SMask");
     if (!isA(mask, OvoNull) && !isName(mask, "None")) asked.emplace_back("a soft mask");
@@ -180,10 +180,7 @@ std::string transparencyOf(OvoObj state) {
     if (isA(blend, OvoArray)) blend = OvoArrayGet(blend, 0);
     if (isA(blend, OvoName) && !isName(blend, "Normal") && !isName(blend, "Compatible"))
         asked.push_back("the blend mode " + textOf(blend));
-
-    std::string joined;
-    for (const std::string& part : asked) joined.append(joined.empty() ? "" : ", ").append(part);
-    return joined;
+    return asked;
 }
 
 // Resources whose operators are passed over, and what that does to the page.
@@ -276,8 +273,9 @@ void UnreadParts::inspectXObjects(OvoObj resources, const Warn& warn) {
         const OvoObj dict = OvoStreamDict(xobject);
         const std::string name = textOf(key);
         if (hasName(dict, "Subtype", "Image")) {
+            // A document may hold hundreds of such images, as the shadows of its shapes: each kind is told once.
             const char* mask = unreadMaskOf(dict);
-            if (mask && isNew(identity))
+            if (mask && isNew(std::string("mask/") + mask))
                 warn("the image " + name + " has a " + mask + ", which is not read: it is drawn as an opaque box");
         } else if (hasName(dict, "Subtype", "Form")) {
             const OvoObj own = entryOf(dict, "Resources");
@@ -290,21 +288,24 @@ void UnreadParts::inspectXObjects(OvoObj resources, const Warn& warn) {
 }
 
 void UnreadParts::inspectGraphicsStates(OvoObj resources, const Warn& warn) {
+    // A document may give each of its transparent shapes a graphics state: each thing asked for is told once.
     for (const auto& [key, state] : entriesOf(resources, "ExtGState")) {
-        const std::string asked = transparencyOf(state);
-        if (asked.empty() || !isNew(identityOf(state, "ExtGState", key))) continue;
+        std::string asked;
+        for (const std::string& part : transparencyOf(state)) {
+            if (isNew("transparency/" + part)) asked.append(asked.empty() ? "" : ", ").append(part);
+        }
+        if (asked.empty()) continue;
         warn("the graphics state " + textOf(key) + " asks for transparency (" + asked +
              "), which is not drawn: the page is painted opaque");
     }
 }
 
+// A document may give each of its gradients a shading of its own: each kind is told once.
 void UnreadParts::inspectUnpainted(OvoObj resources, const Warn& warn) {
     for (const Unpainted& unpainted : kUnpainted) {
-        for (const auto& [key, resource] : entriesOf(resources, unpainted.category)) {
-            if (isNew(identityOf(resource, unpainted.category, key))) {
-                warn("the " + std::string(unpainted.kind) + ' ' + textOf(key) + ' ' + unpainted.effect);
-            }
-        }
+        const Entries entries = entriesOf(resources, unpainted.category);
+        if (entries.empty() || !isNew(std::string("unpainted/") + unpainted.category)) continue;
+        warn("the " + std::string(unpainted.kind) + ' ' + textOf(entries.front().first) + ' ' + unpainted.effect);
     }
 }
 

@@ -20,6 +20,11 @@ constexpr size_t kMaxComponents = 4;
 constexpr size_t kMaxPathBytes = size_t(60) << 10;
 constexpr size_t pathBytes(size_t verbs, size_t points) { return 2 * verbs + 8 * points; }
 
+// Operators that are known but left out, and so not called unknown. A shading is painted by sh, which the shading
+// resources tell a host of that asks. Marked content, and the dictionaries of its properties, change nothing drawn:
+// a tagged document has them on every page.
+constexpr std::string_view kPassedOver[] = {"sh", "BMC", "BDC", "EMC", "MP", "DP", "<<", ">>"};
+
 }  // namespace
 
 // An integer is kept to 16 bits, a real to what Fixed can hold. A real that was larger still was saturated as it was
@@ -111,9 +116,8 @@ void ListBuilder::apply(Op op) {
 }
 
 void ListBuilder::applyUnknown(const char* word) {
-    // A shading is painted by sh, which is known but left out, as the shading resources tell a host that asks.
-    const bool isShading = std::string_view(word) == "sh";
-    if (compatibilityDepth_ == 0 && !isShading) {
+    const bool isPassedOver = std::ranges::find(kPassedOver, std::string_view(word)) != std::end(kPassedOver);
+    if (compatibilityDepth_ == 0 && !isPassedOver) {
         if (unknownCount_ == 0) machine_.tell(ContentError::UnrecognizedOperator, word);
         unknownCount_ = saturatingAdd(unknownCount_, 1);
     }

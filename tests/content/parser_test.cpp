@@ -143,13 +143,22 @@ TEST_F(ParserTest, OtherProblemsAreLoggedAndDrawingGoesOn) {
     }
 }
 
-// They are named by the resources, for a host that asks, and an unknown operator after them is still told.
-TEST_F(ParserTest, ShadingsAreLeftOutWithoutAWord) {
-    const PDPage page = pageOf(pageFile("/Sh sh /Shading scn 0 0 9 9 re f frob",
-                                        "/Shading << /Sh << /ShadingType 2 >> >> "
-                                        "/Pattern << /Shading << /PatternType 2 >> >>"));
-    Sheet().draw(page);
-    EXPECT_EQ(firstLogged(page), std::pair(codeOf(UnrecognizedOperator), std::string("frob")));
+// Shadings are named by the resources, for a host that asks, and marked content changes nothing drawn. An unknown
+// operator after them is still told, and it alone: the count of unknowns that follows the first leaves them out too.
+TEST_F(ParserTest, ShadingsAndMarkedContentAreLeftOutWithoutAWord) {
+    const char* const cases[] = {
+        "/Sh sh /Shading scn 0 0 9 9 re f frob",
+        "/Artifact BMC /P <</MCID 0 /Alt (x) /Nested << /A [1 2] >> >> BDC 0 0 9 9 re f EMC /Tag MP /Tag <<>> DP frob",
+        "BT /Span <</ActualText (a)>> BDC ET EMC frob",
+    };
+    for (const char* content : cases) {
+        const PDPage page = pageOf(pageFile(content,
+                                            "/Shading << /Sh << /ShadingType 2 >> >> "
+                                            "/Pattern << /Shading << /PatternType 2 >> >>"));
+        Sheet().draw(page);
+        EXPECT_EQ(firstLogged(page), std::pair(codeOf(UnrecognizedOperator), std::string("frob"))) << content;
+        EXPECT_EQ(PDDocGetNumErrors(PDPageGetDoc(page)), 1) << content;
+    }
 }
 
 // A clamped number may leave the whole page blank, so no earlier warning hides it; and it is told once.

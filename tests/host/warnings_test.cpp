@@ -122,6 +122,36 @@ TEST(Warnings, NameEachLossOnceWithTheFirstPageWhereItIsSeen) {
     }
 }
 
+// The office suite gives each transparent shape a graphics state of its own, each shadow a soft-masked image and each
+// gradient a shading, in resources that all pages share: each kind of loss is told once, whichever resource shows it
+// first.
+TEST(Warnings, TellEachKindOfTransparencyMaskAndShadingOnce) {
+    const Outcome run = runVern(
+        "render --dpi 9 -o -",
+        twoPages("/A gs /B gs /C gs /Ia Do /Ib Do /Ic Do /S sh /T sh",
+                 "/ExtGState << /A << /ca 0.5 >> /B << /CA 0.2 >> /C << /ca 0.5 /BM /Multiply >> >> "
+                 "/XObject << /Ia 7 0 R /Ib 8 0 R /Ic 9 0 R >> "
+                 "/Shading << /S << /ShadingType 2 >> /T << /ShadingType 3 >> >>",
+                 "",
+                 {imageWith("/SMask 10 0 R"), imageWith("/SMask 10 0 R"), imageWith("/Mask 11 0 R"), kImage, kMask}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> warnings = warningsIn(run.err);
+    EXPECT_EQ(warnings.size(), 5) << run.err;
+    for (const char* told :
+         {"an opacity below 1", "the blend mode Multiply", "soft mask (SMask)", "stencil mask (Mask)", "shading"})
+        EXPECT_THAT(warnings, testing::Contains(HasSubstr(told)).Times(1)) << told << run.err;
+}
+
+// The same from the office suite: three slides, each with a shape seen through. See shapes.fodp.
+TEST(Warnings, TellTheTransparencyOfAnOfficeDocumentOnce) {
+    std::ifstream file(VERN_FIXTURES "/shapes.pdf", std::ios::binary);
+    const std::string shapes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_NE(shapes.find("/ExtGState << /EGS11 12 0 R /EGS16 13 0 R /EGS5 14 0 R >>"), shapes.npos);
+    const Outcome run = runVern("render --dpi 9 -o -", shapes);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_THAT(warningsIn(run.err), testing::Contains(HasSubstr("asks for transparency")).Times(1)) << run.err;
+}
+
 // The letters of such a font are right only in its ToUnicode map: its words are wrong wherever they are used.
 TEST(Warnings, NameAFontWhoseCodesAreItsOwnWhereverItsWordsAreUsed) {
     const std::string toUnicode = PdfBuilder::stream("", "/CIDInit /ProcSet findresource begin");
@@ -223,6 +253,20 @@ TEST(Warnings, AreNotGivenForTheFiguresOfAPdfTeXDocument) {
         ASSERT_NE(figures.find(part), figures.npos) << part;
     for (const char* command : {"render --dpi 9 -o -", "text", "find in.pdf figures #", "print"}) {
         const Outcome run = runVern(command, figures);
+        EXPECT_EQ(run.status, 0) << command;
+        EXPECT_EQ(run.err, "") << command;
+    }
+}
+
+// The office suite marks every part of a tagged document's pages, which changes nothing drawn. Its font here is a
+// Type 1 program that names its glyphs, and its link has no appearance. See tagged.fodt.
+TEST(Warnings, AreNotGivenForTheMarkedContentOfATaggedDocument) {
+    std::ifstream file(VERN_FIXTURES "/tagged.pdf", std::ios::binary);
+    const std::string tagged((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (const char* part : {"/Artifact BMC", "<</MCID 0>>BDC", "EMC", "/StructTreeRoot"})
+        ASSERT_NE(tagged.find(part), tagged.npos) << part;
+    for (const char* command : {"render --dpi 9 -o -", "text", "find in.pdf page #", "print"}) {
+        const Outcome run = runVern(command, tagged);
         EXPECT_EQ(run.status, 0) << command;
         EXPECT_EQ(run.err, "") << command;
     }
