@@ -144,8 +144,7 @@ TEST(Warnings, TellEachKindOfTransparencyMaskAndShadingOnce) {
 
 // The same from the office suite: three slides, each with a shape seen through. See shapes.fodp.
 TEST(Warnings, TellTheTransparencyOfAnOfficeDocumentOnce) {
-    std::ifstream file(VERN_FIXTURES "/shapes.pdf", std::ios::binary);
-    const std::string shapes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string shapes = readDocument("shapes.pdf");
     ASSERT_NE(shapes.find("/ExtGState << /EGS11 12 0 R /EGS16 13 0 R /EGS5 14 0 R >>"), shapes.npos);
     const Outcome run = runVern("render --dpi 9 -o -", shapes);
     EXPECT_EQ(run.status, 0);
@@ -261,8 +260,7 @@ TEST(Warnings, AreNotGivenForTheFiguresOfAPdfTeXDocument) {
 // The office suite marks every part of a tagged document's pages, which changes nothing drawn. Its font here is a
 // Type 1 program that names its glyphs, and its link has no appearance. See tagged.fodt.
 TEST(Warnings, AreNotGivenForTheMarkedContentOfATaggedDocument) {
-    std::ifstream file(VERN_FIXTURES "/tagged.pdf", std::ios::binary);
-    const std::string tagged((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string tagged = readDocument("tagged.pdf");
     for (const char* part : {"/Artifact BMC", "<</MCID 0>>BDC", "EMC", "/StructTreeRoot"})
         ASSERT_NE(tagged.find(part), tagged.npos) << part;
     for (const char* command : {"render --dpi 9 -o -", "text", "find in.pdf page #", "print"}) {
