@@ -31,7 +31,7 @@ enum class FontFlag : uint16_t {
     Reported = 0x0010,  // by the current pass of PDDocEnumFonts
     XlateToHost = 0x0080,
     XlateToPDFDoc = 0x0100,
-    LoggedUnspelled = 0x0200,  // the words' character set has no letters for some glyphs that the document uses
+    LoggedUnspelled = 0x0200,  // logged: the words' character set has no letters for glyphs that it uses
     CachedOnly = 0x0400,       // a text font's program counts as embedded only when the disk cache has it
     Extracted = 0x0800,
     NoXShow = 0x1000,

@@ -20,7 +20,7 @@ struct Glyph {
     bool isBlank = false;     // a space, or a carriage return that the font leaves free
     bool isLineFeed = false;  // one that the font leaves free: never the last thing seen of a run
     bool isPunctuation = false;
-    // Its name has no letter in the words' character set, so its code stands in for one, and is likely wrong.
+    // It is named, but has no letter in the words' character set: its code stands in, as the wrong letter.
     bool isUnspelled = false;
 };
 
@@ -29,7 +29,7 @@ struct CodeMap {
     Glyph& operator[](uint8_t code) { return glyphs[code]; }
 
     std::array<Glyph, 256> glyphs;
-    bool hasUnspelled = false;  // a glyph of it is
+    bool hasUnspelled = false;  // whether some glyph is
 };
 
 // Logs the font once for its document if one of these codes has a glyph that is unspelled.
