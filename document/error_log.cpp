@@ -1,5 +1,8 @@
 #include "document/error_log.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "document/document.h"
 #include "support/bytes.h"
 
@@ -16,6 +19,37 @@ void ErrorLog::addOnce(ErrorClass kind, KSErrorCode code, const char* message) {
     if (hasSeen(kind)) return;
     markSeen(kind);
     add(code, message);
+}
+
+bool ErrorLog::addToList(KSErrorCode code, std::string_view item) {
+    // A host reads a message into a buffer of its own, in which a list this long has room.
+    constexpr size_t kLongestList = 200;
+    constexpr std::string_view kBetween = ", ";
+    const auto end = entries_.begin() + count_;
+    const auto listed = std::find_if(entries_.begin(), end, [&](const Entry& entry) {
+        return entry.code == code && entry.message &&
+               std::strlen(entry.message.get()) + kBetween.size() + item.size() <= kLongestList;
+    });
+    if (listed == end && count_ == entries_.size()) return false;
+
+    std::array<char, kLongestList + 1> list{};
+    size_t length = 0;
+    const auto append = [&](std::string_view part) {
+        length += part.copy(list.data() + length, kLongestList - length);
+    };
+    if (listed != end) {
+        append(listed->message.get());
+        append(kBetween);
+    }
+    append(item);
+    if (listed == end) {
+        add(code, list.data());
+    } else if (char* extended = KSallocstrcpy(list.data())) {
+        listed->message.reset(extended);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void ErrorLog::clear() {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "support/memory/owned.h"
 
@@ -30,6 +31,9 @@ public:
     // Does nothing once the log is full.
     void add(KSErrorCode code, const char* message = nullptr);
     void addOnce(ErrorClass kind, KSErrorCode code, const char* message = nullptr);
+    // Adds the item to the list that is the message of an entry with this code, or else adds one. Answers whether
+    // the item is in the log.
+    bool addToList(KSErrorCode code, std::string_view item);
 
     bool hasSeen(ErrorClass kind) const { return (seen_ & uint32_t(kind)) != 0; }
     void markSeen(ErrorClass kind) { seen_ |= uint32_t(kind); }

@@ -31,7 +31,8 @@ enum class FontFlag : uint16_t {
     Reported = 0x0010,  // by the current pass of PDDocEnumFonts
     XlateToHost = 0x0080,
     XlateToPDFDoc = 0x0100,
-    CachedOnly = 0x0400,  // a text font's program counts as embedded only when the disk cache has it
+    LoggedUnspelled = 0x0200,  // logged: the words' character set has no letters for glyphs that it uses
+    CachedOnly = 0x0400,       // a text font's program counts as embedded only when the disk cache has it
     Extracted = 0x0800,
     NoXShow = 0x1000,
     EmptyType3BBox = 0x2000,

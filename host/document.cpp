@@ -110,7 +110,9 @@ void Document::passOnWarnings(int pageNumber, KSErrorCode told) {
         char detail[256];
         const bool hasDetail = PDDocGetNthError(handle(), index, &code, detail, sizeof detail) > 0;
         if (code == told) continue;
-        const std::string named = hasDetail ? fromHostText(detail) : "";
+        std::string named = hasDetail ? fromHostText(detail) : "";
+        // Each font whose words are wrong is named once, by vern or by the library, whichever finds it first.
+        if (code == kDocErrorUnspelledGlyphs && hasDetail && (named = unread_.newlyMisspelled(named)).empty()) continue;
         const std::string message = explain(code, path_, named);
         // A font that a stand-in draws has been named already, in more words, unless this gives a cure.
         const bool isOfStandIn = code == kDocErrorFontNotExtracted || code == kDocErrorFontNotFound;

@@ -97,6 +97,12 @@ std::string identityOf(OvoObj obj, const char* category, OvoObj key) {
 
 // ---- Fonts
 
+// As the library's warnings name it.
+std::string libraryNameOf(OvoObj key, OvoObj font) {
+    const OvoObj base = entryOf(font, "BaseFont");
+    return textOf(isA(base, OvoName) ? base : key);
+}
+
 // "Comp (F1)": its own name if it has one, and the name the page gives it.
 std::string fontName(OvoObj key, OvoObj font) {
     const OvoObj base = entryOf(font, "BaseFont");
@@ -114,17 +120,22 @@ bool hasCodesOfItsOwn(OvoObj font, OvoObj descriptor) {
     return !isType1 || !isA(entryOf(descriptor, "FontFile"), OvoStream);
 }
 
-std::string unreadFontParts(OvoObj font) {
+// Whether the font's letters are given only by a ToUnicode map.
+bool hasLettersOnlyInItsMap(OvoObj font) {
+    return !isA(entryOf(font, "ToUnicode"), OvoNull) && hasCodesOfItsOwn(font, entryOf(font, "FontDescriptor"));
+}
+
+// What is lost of the font, the letters that only its ToUnicode map gives if asked.
+std::string unreadFontParts(OvoObj font, bool tellOfLetters) {
     if (hasName(font, "Subtype", "Type0")) {
         return "is a composite (Type 0) font, which is not read: its text is drawn and copied as single-byte Latin "
                "letters, and is likely to be wrong";
     }
     std::vector<std::string_view> parts;
-    const OvoObj descriptor = entryOf(font, "FontDescriptor");
     if (hasCompactProgram(font)) {
         parts.push_back("is embedded in a compact form (FontFile3), which is not read, so a substitute draws its text");
     }
-    if (!isA(entryOf(font, "ToUnicode"), OvoNull) && hasCodesOfItsOwn(font, descriptor)) {
+    if (tellOfLetters) {
         parts.push_back(
             "has codes of its own, whose letters only its ToUnicode map gives, which is not read: its words are copied "
             "and found as the wrong letters, or not at all");
@@ -239,8 +250,12 @@ void UnreadParts::inspect(PDPage page, const Warn& warn) {
 void UnreadParts::inspectFonts(OvoObj resources, const Warn& warn) {
     for (const auto& [key, font] : entriesOf(resources, "Font")) {
         if (!isA(font, OvoDict)) continue;
-        const std::string what = unreadFontParts(font);
+        // The library may have said already that the words of the font are wrong, when it found them.
+        const std::string misspelled = misspelledKey(libraryNameOf(key, font));
+        const bool tellOfLetters = hasLettersOnlyInItsMap(font) && !told_.contains(misspelled);
+        const std::string what = unreadFontParts(font, tellOfLetters);
         if (what.empty() || !isNew(identityOf(font, "Font", key))) continue;
+        if (tellOfLetters) told_.insert(misspelled);
         // A stand-in draws a compact program, as this says: the library's own word of that stand-in is not repeated.
         if (const OvoObj base = entryOf(font, "BaseFont"); hasCompactProgram(font) && isA(base, OvoName))
             told_.insert(standInKey(textOf(base)));
@@ -263,6 +278,18 @@ void UnreadParts::inspectStandIns(PDDoc doc, const Warn& warn) {
     } catch (const KSException&) {
         // A font that cannot be read is the drawing's to report.
     }
+}
+
+std::string UnreadParts::newlyMisspelled(const std::string& fontNames) {
+    constexpr std::string_view kBetween = ", ";
+    std::string untold;
+    for (size_t at = 0; at < fontNames.size();) {
+        const size_t end = std::min(fontNames.find(kBetween, at), fontNames.size());
+        const std::string name = fontNames.substr(at, end - at);
+        if (isNew(misspelledKey(name))) untold.append(untold.empty() ? "" : kBetween).append(name);
+        at = end + kBetween.size();
+    }
+    return untold;
 }
 
 void UnreadParts::inspectXObjects(OvoObj resources, const Warn& warn) {

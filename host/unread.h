@@ -24,6 +24,9 @@ public:
     void inspectStandIns(PDDoc doc, const Warn& warn);
     // Whether it told of the font of this name, as the library's own warnings name fonts.
     bool hasToldOfStandIn(const std::string& fontName) const { return told_.contains(standInKey(fontName)); }
+    // Of the fonts in a list such as the library's warnings give, "A, B", those whose words no earlier call or
+    // warning has said are copied wrong, which are now told of.
+    std::string newlyMisspelled(const std::string& fontNames);
 
 private:
     void inspectFonts(OvoObj resources, const Warn& warn);
@@ -33,6 +36,7 @@ private:
     void inspectAnnotations(PDPage page, const Warn& warn);
     bool isNew(const std::string& what) { return told_.insert(what).second; }
     static std::string standInKey(const std::string& fontName) { return "stand-in " + fontName; }
+    static std::string misspelledKey(const std::string& fontName) { return "misspelled " + fontName; }
 
     std::set<std::string> told_;
 };

@@ -1,7 +1,9 @@
 #include "text/code_map.h"
 
 #include <algorithm>
+#include <charconv>
 
+#include "document/document.h"
 #include "fonts/font.h"
 #include "resources/char_types.h"
 #include "resources/glyph_index.h"
@@ -76,6 +78,15 @@ std::span<const std::string_view> lookalikesOf(std::string_view name) {
         if (std::ranges::find(named, name) != named.end()) return named;
     }
     return {};
+}
+
+// Some producers name each glyph by its code, as "a65": the code is then meant as the character it is.
+bool isNamedByCode(std::string_view name, uint8_t code) {
+    const size_t digits = name.find_first_of("0123456789");
+    if (digits == 0 || digits == name.npos) return false;
+    unsigned number = 0;
+    const auto [end, error] = std::from_chars(name.data() + digits, name.data() + name.size(), number);
+    return error == std::errc() && end == name.data() + name.size() && number == code;
 }
 
 }  // namespace
@@ -161,13 +172,16 @@ void CodeMaps::trim() {
 CodeMap CodeMaps::mapOf(const Naming& naming) const {
     CodeMap map;
     int spaces = 0;
-    for (size_t code = 0; code < map.size(); ++code) {
+    for (size_t code = 0; code < map.glyphs.size(); ++code) {
         Glyph& glyph = map[code];
         if (const char* text = naming.nameOf(code)) {
             const std::string_view name = text;
             glyph = PDWordFinderGlyphToCode(name, uint8_t(code));
             glyph.isPunctuation = PDWordFinderIsPunctGlyph(name);
             glyph.isBlank = name == "space" && code != 0 && !naming.isExpert && ++spaces <= kMaxNamedSpaces;
+            glyph.isUnspelled = glyph.output.is(kPDCharUnclassified) && !glyph.isLigature() &&
+                                name != resources::kNotdef && !meansItsCode(name, uint8_t(code));
+            map.hasUnspelled |= glyph.isUnspelled;
         }
         if (glyph.output.is(kPDCharUnclassified)) glyph.output.code = uint8_t(code);
     }
@@ -197,8 +211,23 @@ Glyph CodeMaps::PDWordFinderGlyphToCode(std::string_view name, uint8_t code) con
     return {};
 }
 
+// Whether a glyph that is not spelled is yet copied right, as its code. A variant, as "quotesingle.alt", counts as
+// the glyph itself.
+bool CodeMaps::meansItsCode(std::string_view name, uint8_t code) const {
+    if (!glyphNames_[code]) return false;
+    return isNamedByCode(name, code) || name.substr(0, name.find('.')) == glyphNames_[code];
+}
+
 uint16_t CodeMaps::outputCodeOf(std::string_view name) const {
     return (ownEncoding_ ? ownEncoding_->index : kHostIndex).codeOf(name);
+}
+
+void logUnspelled(PDFontRec& font, const CodeMap& map, Bytes codes) {
+    if (font.has(FontFlag::LoggedUnspelled)) return;
+    if (std::ranges::none_of(codes, [&](uint8_t code) { return map[code].isUnspelled; })) return;
+    // When the log is full, a later page tells of it.
+    const KSErrorCode code = codeOf(DocError::UnspelledGlyphs);
+    font.set(FontFlag::LoggedUnspelled, font.doc->errors.addToList(code, font.nameText().data()));
 }
 
 }  // namespace vern::text

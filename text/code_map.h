@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "support/bytes.h"
 #include "support/memory/hash_map.h"
 #include "text/word.h"
 
@@ -19,9 +20,20 @@ struct Glyph {
     bool isBlank = false;     // a space, or a carriage return that the font leaves free
     bool isLineFeed = false;  // one that the font leaves free: never the last thing seen of a run
     bool isPunctuation = false;
+    // It is named, but has no letter in the words' character set: its code stands in, as the wrong letter.
+    bool isUnspelled = false;
 };
 
-using CodeMap = std::array<Glyph, 256>;
+struct CodeMap {
+    const Glyph& operator[](uint8_t code) const { return glyphs[code]; }
+    Glyph& operator[](uint8_t code) { return glyphs[code]; }
+
+    std::array<Glyph, 256> glyphs;
+    bool hasUnspelled = false;  // whether some glyph is
+};
+
+// Logs the font once for its document if one of these codes has a glyph that is unspelled.
+void logUnspelled(PDFontRec& font, const CodeMap& map, Bytes codes);
 
 // A finder's code maps, each made when it is first needed, and shared by the fonts that name their glyphs alike.
 class CodeMaps {
@@ -41,6 +53,7 @@ private:
 
     Glyph PDWordFinderGlyphToCode(std::string_view name, uint8_t code) const;
     uint16_t outputCodeOf(std::string_view name) const;
+    bool meansItsCode(std::string_view name, uint8_t code) const;
     CodeMap mapOf(const Naming& naming) const;
 
     const PDCharType* types_;

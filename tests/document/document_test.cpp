@@ -221,6 +221,24 @@ TEST_F(DocumentTest, LogsThreeErrorsAndEachClassOnce) {
     EXPECT_RAISES(GeneralError::BadArgument, PDDocGetNthError(doc, 0, nullptr, nullptr, 0));
 }
 
+// Fonts are listed in one entry until a host's buffer would be too short for it; a full log takes no more.
+TEST(ErrorLog, ListsItemsInOneEntryWhileTheyFitInAHostsBuffer) {
+    constexpr KSErrorCode kListed = kDocErrorUnspelledGlyphs;
+    document::ErrorLog log;
+    const std::string longName(120, 'F');
+    EXPECT_TRUE(log.addToList(kListed, "A"));
+    log.add(kContentErrorUnknownOperator, "other");
+    EXPECT_TRUE(log.addToList(kListed, "B"));
+    EXPECT_TRUE(log.addToList(kListed, longName));
+    EXPECT_TRUE(log.addToList(kListed, longName));
+    EXPECT_FALSE(log.addToList(kListed, longName));
+
+    std::vector<std::pair<KSErrorCode, std::string>> logged;
+    for (const document::ErrorLog::Entry& entry : log.entries()) logged.emplace_back(entry.code, entry.message.get());
+    EXPECT_THAT(logged, ElementsAre(std::pair(kListed, "A, B, " + longName),
+                                    std::pair(kContentErrorUnknownOperator, "other"), std::pair(kListed, longName)));
+}
+
 TEST_F(DocumentTest, MarksThePageOfDataThatNoFilterDecodesWhateverTheLogKeeps) {
     for (const KSErrorCode undecodable : {kContentErrorUnknownImageFilter, kObjectErrorUnknownFilter}) {
         const PDPage page = openPage("");

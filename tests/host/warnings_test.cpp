@@ -189,6 +189,59 @@ TEST(Warnings, NameAFontWhoseCodesAreItsOwnWhereverItsWordsAreUsed) {
     }
 }
 
+// pdfTeX's maths fonts name their glyphs "universal", "element", "alpha", which text cannot spell, so that "∀x ∈ ℕ"
+// is copied as "8 x 2 N". See words-of-maths.tex: a page of text with ligatures, then two of maths.
+TEST(Warnings, NameTheFontsWhoseGlyphsTheWordsCannotSpellOnce) {
+    const std::string maths = readDocument("words-of-maths.pdf");
+    for (const char* command : {"text", "find in.pdf x #"}) {
+        const Outcome run = runVern(command, maths);
+        EXPECT_EQ(run.status, 0) << command;
+        EXPECT_THAT(warningsIn(run.err),
+                    testing::ElementsAre(testing::AllOf(
+                        HasSubstr("in.pdf: page 2: warning: a font's glyphs have no letters in the text's character "
+                                  "set, so its words are copied and found as the wrong letters ("),
+                        HasSubstr("+CMSY10"), HasSubstr("+CMMI10"), testing::Not(HasSubstr("CMR10")))))
+            << command << run.err;
+    }
+    EXPECT_THAT(runVern("text --pages 1", maths).err, testing::IsEmpty());
+}
+
+// A glyph is lost only where the page uses it, and its code does not stand for it.
+TEST(Warnings, NameAGlyphThatTheWordsCannotSpellOnlyWhereItIsCopiedWrong) {
+    const struct {
+        const char* differences;
+        const char* shown;
+        bool isLost;
+    } cases[] = {
+        {"97 /alpha", "a", true},
+        {"97 /alpha", "b", false},
+        {"97 /fi /dotlessi /quoteright /endash /.notdef", "abcde", false},
+        {"65 /a65 39 /quotesingle.alt", "A'", false},
+        {"66 /a65", "B", true},
+    };
+    for (const auto& test : cases) {
+        const std::string font = "/Font << /T << /Subtype /Type1 /BaseFont /Times-Roman /Encoding << /Differences [" +
+                                 std::string(test.differences) + "] >> >> >>";
+        const Outcome run =
+            runVern("text", twoPages(std::string("BT /T 9 Tf 9 9 Td (") + test.shown + ") Tj ET", font));
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(warningsIn(run.err).size(), test.isLost ? 1U : 0U) << test.differences << run.err;
+    }
+}
+
+// The library finds the same loss in a font whose glyphs are named by its encoding: it is told of once.
+TEST(Warnings, NameAFontWhoseLettersOnlyItsMapGivesOnceForBothCauses) {
+    const std::string toUnicode = PdfBuilder::stream("", "/CIDInit /ProcSet findresource begin");
+    const std::string greek =
+        "/Font << /G << /Subtype /Type1 /BaseFont /Greek /ToUnicode 7 0 R /FirstChar 97 "
+        "/LastChar 97 /Widths [600] /Encoding << /Differences [97 /alpha] >> /FontDescriptor << "
+        "/FontName /Greek " +
+        kOwnCodes + " >> >> >>";
+    const Outcome run = runVern("text", twoPages("BT /G 9 Tf 9 9 Td (a) Tj ET", greek, "", {toUnicode}));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_THAT(warningsIn(run.err), testing::Contains(HasSubstr("Greek")).Times(1)) << run.err;
+}
+
 // Two copies, from object `first` on, of an array that branches 16 ways at each of 8 levels. Compared leaf by leaf,
 // they would take hours.
 std::vector<std::string> branchingCopies(int first) {

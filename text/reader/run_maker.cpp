@@ -46,7 +46,8 @@ RunMaker::RunMaker(PDWordFinderRec& finder, const content::PDGState& state)
       matrix_(concat(ctm_, content::PDTextGetRenderMatrix(state.text))),
       advances_(state.text),
       widths_(state.text.font->widths().byCode),
-      codeMap_(finder.codeMaps.PDWordFinderGetFontInfo(*state.text.font)),
+      font_(*state.text.font),
+      codeMap_(finder.codeMaps.PDWordFinderGetFontInfo(font_)),
       charSpacing_(state.text.charSpacing),
       style_(finder.styles.PDWordFinderFindStyle(
           {lengthOf({matrix_.c, matrix_.d}), colorOf(state), state.text.font->index})) {
@@ -82,6 +83,8 @@ void RunMaker::append(const Run& shape, Bytes codes, Line& line) const {
     Run& run = line.runs.emplace_back(shape);
     run.first = run.lastVisible = line.chars.size();
     run.end = run.first + codes.size();
+    if (codeMap_.hasUnspelled) [[unlikely]]
+        logUnspelled(font_, codeMap_, codes);
 
     const Fixed em = run.isVertical() ? run.em.v : run.em.h;
     const Fixed perCode = fixedMul(em, advances_.perCode), perSpace = fixedMul(em, advances_.perSpace);

@@ -21,6 +21,7 @@ private:
     FixedPoint toTop_, toBottom_;
     content::Advances advances_;
     const std::array<Fixed, 256>& widths_;
+    PDFontRec& font_;
     const CodeMap& codeMap_;
     Fixed charSpacing_;
     uint16_t style_;
