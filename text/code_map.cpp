@@ -5,6 +5,7 @@
 
 #include "document/document.h"
 #include "fonts/font.h"
+#include "objects/access.h"
 #include "resources/char_types.h"
 #include "resources/glyph_index.h"
 
@@ -63,6 +64,13 @@ bool isExpertFont(std::string_view name) {
     return at != name.npos && !name.substr(at).starts_with("Expa");
 }
 
+// The two standard fonts of symbols, when a document names them bare: their codes mean no letters, yet nothing
+// names their glyphs, so the word finder can only copy the codes.
+bool isStandardSymbolFont(const PDFontRec& font) {
+    const std::string_view name = font.nameText();
+    return objects::isNull(font.descriptor()) && (name == "Symbol" || name == "ZapfDingbats");
+}
+
 // Empty if the name has no suffix.
 std::string_view stemOf(std::string_view name) {
     for (const std::string_view suffix : kSuffixes) {
@@ -107,10 +115,12 @@ struct CodeMaps::Naming {
         : glyphNames(glyphNamesOf(font)),
           isExpert(isExpertFont(font.nameText())),
           isLatin(!isExpert && font.charSet == fonts::CharSet::Latin),
-          freeForLayout(glyphNames ? kLayoutCodes : font.flags & kLayoutCodes) {}
+          freeForLayout(glyphNames ? kLayoutCodes : font.flags & kLayoutCodes),
+          copiesSymbols(!glyphNames && isStandardSymbolFont(font)) {}
 
     uint64_t key() const {
-        return uint64_t(reinterpret_cast<uintptr_t>(glyphNames)) << 5 | freeForLayout << 2 | isExpert << 1 | isLatin;
+        return uint64_t(reinterpret_cast<uintptr_t>(glyphNames)) << 6 | copiesSymbols << 5 | freeForLayout << 2 |
+               isExpert << 1 | isLatin;
     }
 
     const char* nameOf(size_t code) const {
@@ -138,6 +148,7 @@ struct CodeMaps::Naming {
     const char* const* glyphNames;
     bool isExpert, isLatin;
     uint16_t freeForLayout;
+    bool copiesSymbols;  // its codes, copied as they are, are symbols written as letters
 };
 
 CodeMaps::CodeMaps(const PDCharType* types, const char* const* glyphNames)
@@ -184,6 +195,7 @@ CodeMap CodeMaps::mapOf(const Naming& naming) const {
             map.hasUnspelled |= glyph.isUnspelled;
         }
         if (glyph.output.is(kPDCharUnclassified)) glyph.output.code = uint8_t(code);
+        if (naming.copiesSymbols && code > ' ') glyph.isUnspelled = map.hasUnspelled = true;
     }
     // These codes are layout only where the font has no glyph; a symbolic font often has one.
     map[' '].isBlank |= naming.isFree(' ', FontFlag::SpaceIsBlank);

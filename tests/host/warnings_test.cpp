@@ -229,6 +229,30 @@ TEST(Warnings, NameAGlyphThatTheWordsCannotSpellOnlyWhereItIsCopiedWrong) {
     }
 }
 
+// The standard fonts of symbols, named bare, name no glyphs for the words to spell: their codes are copied as letters.
+TEST(Warnings, NameTheStandardSymbolFontsWhereTheirCodesAreCopied) {
+    const struct {
+        const char* font;
+        const char* shown;
+        bool isLost;
+    } cases[] = {
+        {"Symbol", "a", true},
+        {"ZapfDingbats", "3", true},
+        {"Symbol", " ", false},
+        {"Helvetica", "a", false},
+    };
+    for (const auto& test : cases) {
+        const std::string font = "/Font << /S << /Subtype /Type1 /BaseFont /" + std::string(test.font) + " >> >>";
+        const Outcome run =
+            runVern("text", twoPages(std::string("BT /S 9 Tf 9 9 Td (") + test.shown + ") Tj ET", font));
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(warningsIn(run.err).size(), test.isLost ? 1U : 0U) << test.font << run.err;
+        if (test.isLost) {
+            EXPECT_THAT(run.err, HasSubstr("(" + std::string(test.font) + ")"));
+        }
+    }
+}
+
 // The library finds the same loss in a font whose glyphs are named by its encoding: it is told of once.
 TEST(Warnings, NameAFontWhoseLettersOnlyItsMapGivesOnceForBothCauses) {
     const std::string toUnicode = PdfBuilder::stream("", "/CIDInit /ProcSet findresource begin");
