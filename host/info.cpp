@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <unordered_set>
-#include <vector>
 
 #include "host/command.h"
 #include "host/navigation.h"
+#include "host/objects.h"
 #include "host/terminal.h"
 #include "host/unread.h"
 
@@ -62,7 +62,7 @@ void describePages(Document& document) {
 
 // Whether `test` holds for the object, or for any element if it is an array.
 bool anyOf(OvoObj objOrArray, auto test) {
-    if (OvoObjGetType(objOrArray) != OvoArray) return test(objOrArray);
+    if (!isA(objOrArray, OvoArray)) return test(objOrArray);
     for (int32_t index = 0, count = OvoArrayLength(objOrArray); index < count; ++index)
         if (test(OvoArrayGet(objOrArray, index))) return true;
     return false;
@@ -71,31 +71,16 @@ bool anyOf(OvoObj objOrArray, auto test) {
 // The library decodes no Flate, so a page whose content uses it cannot be drawn. The stream's dictionary says so
 // without a byte of the stream being read, which keeps this cheap on long documents.
 bool isFlate(OvoObj stream) {
-    if (OvoObjGetType(stream) != OvoStream) return false;
-    return anyOf(OvoDictGet(OvoStreamDict(stream), KSAtomFromString("Filter")), [](OvoObj filter) {
-        if (OvoObjGetType(filter) != OvoName) return false;
-        const std::string_view name = OvoNameString(filter);
-        return name == "FlateDecode" || name == "Fl";
-    });
+    if (!isA(stream, OvoStream)) return false;
+    return anyOf(entryOf(stream, "Filter"),
+                 [](OvoObj filter) { return isName(filter, "FlateDecode") || isName(filter, "Fl"); });
 }
 
 // Whether an image or form that the page's resources name is in Flate, as the figures that pdfTeX copies from other
 // files often are, though the page's own contents are not.
 bool drawsXObjectInFlate(PDPage page) {
-    const OvoObj resources = PDPageGetOvoResources(page);
-    if (OvoObjGetType(resources) != OvoDict) return false;
-    const OvoObj xobjects = OvoDictGet(resources, KSAtomFromString("XObject"));
-    if (OvoObjGetType(xobjects) != OvoDict) return false;
-    // The library calls back from inside, where nothing may be thrown, so the values are gathered first.
-    std::vector<OvoObj> named;
-    OvoObjEnum(
-        xobjects,
-        [](OvoObj, OvoObj xobject, void* gathered) -> KSBool {
-            static_cast<std::vector<OvoObj>*>(gathered)->push_back(xobject);
-            return true;
-        },
-        &named);
-    return std::ranges::any_of(named, isFlate);
+    const Entries xobjects = entriesOf(PDPageGetOvoResources(page), "XObject");
+    return std::ranges::any_of(xobjects, [](const auto& entry) { return isFlate(entry.second); });
 }
 
 // The first page whose contents, images or forms use Flate. A page that raises ends the search: drawing it is what
@@ -107,11 +92,9 @@ std::optional<int> firstPageInFlate(PDDoc doc) {
     try {
         for (int32_t index = 0, count = PDDocGetNumPages(doc); index < count; ++index) {
             const Held<PDPageRec, PDPageRelease> page(PDDocAcquirePage(doc, index));
-            const OvoObj dict = PDPageGetOvoObj(page.get());
-            if (OvoObjGetType(dict) != OvoDict) continue;
-            const OvoObj contents = OvoDictGet(dict, contentsKey);
+            const OvoObj contents = entryOf(PDPageGetOvoObj(page.get()), contentsKey);
             const bool contentsSeen =
-                OvoObjGetType(contents) == OvoArray &&
+                isA(contents, OvoArray) &&
                 !seenArrays.insert(OvoObjGetID(contents) * 2U + OvoObjIsIndirect(contents)).second;
             if ((!contentsSeen && anyOf(contents, isFlate)) || drawsXObjectInFlate(page.get())) return index + 1;
         }

@@ -5,12 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "host/objects.h"
 #include "host/terminal.h"
 
 namespace vern::host {
 namespace {
-
-using Entries = std::vector<std::pair<OvoObj, OvoObj>>;
 
 // Resources hold their objects shallow, and this is deep enough to find two copies of one equal. A file may make the
 // copies branch at every level, so the values looked at are counted too: beyond that, two copies are taken to differ.
@@ -18,33 +17,7 @@ constexpr int kDeepestCompared = 8;
 constexpr int kMostCompared = 4096;
 constexpr int32_t kHiddenAnnotation = 0x02;
 
-bool isA(OvoObj obj, OvoObjType type) { return OvoObjGetType(obj) == type; }
-
-OvoObj entryOf(OvoObj dict, KSAtom key) {
-    return isA(dict, OvoDict) || isA(dict, OvoStream) ? OvoDictGet(dict, key) : OvoNewNull();
-}
-OvoObj entryOf(OvoObj dict, const char* key) { return entryOf(dict, KSAtomFromString(key)); }
-
-bool isName(OvoObj obj, std::string_view name) { return isA(obj, OvoName) && OvoNameString(obj) == name; }
-bool hasName(OvoObj dict, const char* key, std::string_view name) { return isName(entryOf(dict, key), name); }
-
 std::string textOf(OvoObj name) { return fromDocumentText(OvoNameString(name)); }
-
-// The library calls back from inside, where nothing may be thrown, so the entries are gathered first.
-Entries entriesOf(OvoObj dict) {
-    Entries entries;
-    if (!isA(dict, OvoDict)) return entries;
-    OvoObjEnum(
-        dict,
-        [](OvoObj key, OvoObj value, void* gathered) -> KSBool {
-            static_cast<Entries*>(gathered)->emplace_back(key, value);
-            return true;
-        },
-        &entries);
-    return entries;
-}
-
-Entries entriesOf(OvoObj resources, const char* category) { return entriesOf(entryOf(resources, category)); }
 
 // Whether two values are the same object, or equal.
 class Comparison {

@@ -154,6 +154,30 @@ TEST_F(OfficeDocuments, EachCodeOfASubsetIsItsGlyphAloneAndAtTheEndOfAString) {
     }
 }
 
+// When its own program cannot be read, the face of its name stands in and shows the codes as characters: the page
+// is wrong, and the document's log says why.
+TEST_F(OfficeDocuments, AFontWhoseProgramCannotBeReadIsLogged) {
+    const PDPage page = firstPage(officeDocument("letter-liberation.pdf"));
+    const OvoObj resources = OvoDictGet(PDPageGetOvoObj(page), "Resources"_atom);
+    const OvoObj font = OvoDictGet(OvoDictGet(resources, "Font"_atom), KSAtomFromString("F1"));
+    const OvoObj program = OvoDictGet(OvoDictGet(font, "FontDescriptor"_atom), "FontFile2"_atom);
+    const std::string junk(4096, 'A');
+    const KSStm source = KSMemStmRdOpen(junk.data(), int32_t(junk.size()));
+    OvoStreamSetData(program, source, 0, true, objects::kNull, objects::kNull, int32_t(junk.size()));
+    KSStmClose(source);
+
+    drawn(page);
+    const PDDoc doc = PDPageGetDoc(page);
+    std::string logged;
+    for (int32_t index = 0; index < PDDocGetNumErrors(doc); ++index) {
+        KSErrorCode code = 0;
+        char detail[256] = "";
+        PDDocGetNthError(doc, index, &code, detail, sizeof detail);
+        if (code == kDocErrorFontNotExtracted) logged = detail;
+    }
+    EXPECT_EQ(logged, "BAAAAA+LiberationSerif");
+}
+
 // They are the letters' codes, so they belong to the words.
 TEST_F(OfficeDocuments, TheWordsOfASubsetKeepTheCodesOfLineEndsAndSpaces) {
     const PDPage page =

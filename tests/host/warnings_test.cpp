@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "tests/common/filters.h"
 #include "tests/common/pdf_builder.h"
@@ -321,29 +323,31 @@ TEST(Warnings, NameAFormOnlyForWhatThePageDoesNotHold) {
     }
 }
 
-// pdfTeX puts each figure in a form whose resources hold a procedure set, and perhaps graphics states; its links have
-// no appearance; its Type 1 fonts have ToUnicode maps, and programs that name their glyphs. See figures.tex.
-TEST(Warnings, AreNotGivenForTheFiguresOfAPdfTeXDocument) {
-    const std::string figures = readDocument("figures.pdf");
-    for (const char* part : {"/PTEX.FileName (./disc.pdf)", "/Type /ExtGState", "/Subtype/Link", "/ToUnicode"})
-        ASSERT_NE(figures.find(part), figures.npos) << part;
-    for (const char* command : {"render --dpi 9 -o -", "text", "find in.pdf figures #", "print"}) {
-        const Outcome run = runVern(command, figures);
-        EXPECT_EQ(run.status, 0) << command;
-        EXPECT_EQ(run.err, "") << command;
-    }
-}
-
-// The office suite marks every part of a tagged document's pages, which changes nothing drawn. Its font here is a
-// Type 1 program that names its glyphs, and its link has no appearance. See tagged.fodt.
-TEST(Warnings, AreNotGivenForTheMarkedContentOfATaggedDocument) {
-    const std::string tagged = readDocument("tagged.pdf");
-    for (const char* part : {"/Artifact BMC", "<</MCID 0>>BDC", "EMC", "/StructTreeRoot"})
-        ASSERT_NE(tagged.find(part), tagged.npos) << part;
-    for (const char* command : {"render --dpi 9 -o -", "text", "find in.pdf page #", "print"}) {
-        const Outcome run = runVern(command, tagged);
-        EXPECT_EQ(run.status, 0) << command;
-        EXPECT_EQ(run.err, "") << command;
+// Documents from real producers that lose nothing, with the parts of them that once drew false alarms.
+// - figures.pdf (see figures.tex): pdfTeX puts each figure in a form whose resources hold a procedure set, and
+//   perhaps graphics states; its links have no appearance; its Type 1 fonts have ToUnicode maps, and programs that
+//   name their glyphs.
+// - tagged.pdf (see tagged.fodt): the office suite marks every part of a tagged document's pages, which changes
+//   nothing drawn. Its font is a Type 1 program that names its glyphs, and its link has no appearance.
+TEST(Warnings, AreNotGivenForDocumentsThatLoseNothing) {
+    const struct {
+        const char* file;
+        std::vector<std::string_view> parts;
+        const char* word;
+    } documents[] = {
+        {"figures.pdf", {"/PTEX.FileName (./disc.pdf)", "/Type /ExtGState", "/Subtype/Link", "/ToUnicode"}, "figures"},
+        {"tagged.pdf", {"/Artifact BMC", "<</MCID 0>>BDC", "EMC", "/StructTreeRoot"}, "page"},
+    };
+    for (const auto& document : documents) {
+        const std::string file = readDocument(document.file);
+        for (const std::string_view part : document.parts) ASSERT_NE(file.find(part), file.npos) << part;
+        const std::string find = "find in.pdf " + std::string(document.word) + " #";
+        for (const std::string& command :
+             {std::string("render --dpi 9 -o -"), std::string("text"), find, std::string("print")}) {
+            const Outcome run = runVern(command, file);
+            EXPECT_EQ(run.status, 0) << document.file << ' ' << command;
+            EXPECT_EQ(run.err, "") << document.file << ' ' << command;
+        }
     }
 }
 
