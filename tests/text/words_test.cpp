@@ -1,4 +1,7 @@
 // From content to words: where they break, what they hold and where they lie.
+#include <fstream>
+#include <sstream>
+
 #include "tests/text/words_fixture.h"
 
 namespace vern::test {
@@ -9,6 +12,13 @@ using testing::ElementsAre;
 using testing::Pointwise;
 
 using Words = WordsFixture;
+
+std::string fixture(const std::string& name) {
+    std::ifstream file(std::string(VERN_TEXT_FIXTURES) + "/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
 
 std::vector<double> boxOf(PDWord word, int32_t index = 0) {
     FixedRect box{};
@@ -47,6 +57,7 @@ TEST_F(Words, BreakAtSpacesGapsAndPunctuationInBothVersions) {
         {"(x) Tj 1 Ts (y) Tj 4 Ts (2) Tj", "xy|2"},
         {"(one) Tj /F2 10 Tf 1 0 0 rg (word) Tj", "oneword"},
         {"[(a) -140 (b) -140 (c) -500 (d)] TJ", "abc|d"},
+        {"174.7 Tw [(Perl Programmers) -250 (Reference)] TJ", "Perl|Programmers|Reference"},
         {"(exam-) Tj 0 -12 Td (ple of) Tj", "exam-ple|of"},
         {"(a-) Tj 0 -12 Td (b-) Tj 0 -12 Td (c-) Tj", "a-b-c-"},
         {"(up-) Tj 0 24 Td (ward) Tj", "up-|ward"},
@@ -205,6 +216,16 @@ TEST_F(Words, KeepTheTablesOfAllTheFontsOfAPage) {
     EXPECT_EQ(spelled(wordsOf(doc, 0)), expected);
     EXPECT_EQ(spelled(wordsOf(doc, 1)), "h");
     EXPECT_EQ(spelled(wordsOf(doc, 0)), expected);
+}
+
+// groff centres a man page's header by spreading its blanks, and parts two of its words by a quarter of an em. It sets
+// a bullet apart by a position of its own, and may show the letters on either side of a blank in one string, parted by
+// character spacing.
+TEST_F(Words, OfAManPageArePartedAsGroffSetThem) {
+    const std::string page = fixture("man-page.pdf");
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(spelled(wordsOf(open(page))),
+              "LS(1)|User|Commands|LS(1)|DESCRIPTION|\x95|A|bulleted|item|\x95|Another|one|GNU|coreutils|2024|1");
 }
 
 TEST_F(Words, OfRoffAreMergedOnceSorted) {

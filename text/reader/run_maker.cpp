@@ -61,7 +61,12 @@ Run RunMaker::PDWordFinderRunGeometry(const content::PDTextRunInfo& shown) const
     const FixedPoint end = content::alongBaseline(content::withOrigin(matrix_, start), shown.width);
     const FixedQuad quad{start + toTop_, end + toTop_, start + toBottom_, end + toBottom_};
     const bool isLevel = start.v == end.v;
-    const uint32_t length = magnitude(isLevel ? saturatingSub(end.h, start.h) : saturatingSub(end.v, start.v));
+    const Fixed spread = wordSpacing(shown.string);
+    const FixedPoint glyphsEnd =
+        spread == 0 ? end
+                    : content::alongBaseline(content::withOrigin(matrix_, start), saturatingSub(shown.width, spread));
+    const uint32_t length =
+        magnitude(isLevel ? saturatingSub(glyphsEnd.h, start.h) : saturatingSub(glyphsEnd.v, start.v));
     return {.quad = quad,
             .em = {matrix_.a, matrix_.b},
             .endX = saturatingSub(quad.tr.h, std::min(charSpacing_, 0)),
@@ -77,6 +82,13 @@ Run RunMaker::PDWordFinderRunGeometry(const content::PDTextRunInfo& shown) const
             .direction = directionOf(start, end),
             .slant = slantOf(matrix_),
             .endsLine = false};
+}
+
+// A line spread by word spacing has wide blanks but no wider glyphs, and the gaps between its words are the gaps of the
+// glyphs' size: so the spacing has no part in a run's average width.
+Fixed RunMaker::wordSpacing(Bytes codes) const {
+    if (advances_.perSpace == 0) return 0;
+    return saturate<Fixed>(int64_t(advances_.perSpace) * std::count(codes.begin(), codes.end(), uint8_t(' ')));
 }
 
 void RunMaker::append(const Run& shape, Bytes codes, Line& line) const {

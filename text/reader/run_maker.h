@@ -16,6 +16,9 @@ public:
     void append(const Run& run, Bytes codes, Line& line) const;
 
 private:
+    // In ems, all that the blanks of `codes` are widened by.
+    Fixed wordSpacing(Bytes codes) const;
+
     FixedMatrix ctm_;
     FixedMatrix matrix_;  // from ems to the page, without translation
     FixedPoint toTop_, toBottom_;
