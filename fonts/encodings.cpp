@@ -162,6 +162,22 @@ bool PDEncodingChangesGlyphs(PDFontRec& font) {
     return false;
 }
 
+bool PDFontNamesPlainCharacters(PDFontRec& font) {
+    const auto isText = [](int16_t index) {
+        return index == kPDMacRomanEncoding || index == kPDWinAnsiEncoding || index == kPDStandardEncoding;
+    };
+    if (font.encodingIndex < kPDFirstCustomEncoding) return isText(font.encodingIndex);
+    return isText(baseEncodingOf(OvoDictGet(font.dictionary, "Encoding"_atom), font.charSet == CharSet::Latin));
+}
+
+const char* PDFontGlyphNameAt(PDFontRec& font, uint8_t code) {
+    const PDEncodingRec* encoding = font.encoding();
+    if (!encoding) return nullptr;
+    if (encoding->glyphNames[code]) return encoding->glyphNames[code];
+    const bool isPlain = code >= ' ' && code <= '~';
+    return isPlain && PDFontNamesPlainCharacters(font) ? kStandardGlyphs[code] : nullptr;
+}
+
 const PDEncodingRec& CustomEncodings::recordFor(const PDFontRec& font) {
     const size_t position = font.encodingIndex - kPDFirstCustomEncoding;
     const bool isLatin = font.charSet == CharSet::Latin;
