@@ -162,7 +162,10 @@ bool PDEncodingChangesGlyphs(PDFontRec& font) {
     return false;
 }
 
-bool PDFontNamesPlainCharacters(PDFontRec& font) {
+namespace {
+
+// Whether the font's encoding is a text encoding, or is built on one.
+bool isOnTextEncoding(PDFontRec& font) {
     const auto isText = [](int16_t index) {
         return index == kPDMacRomanEncoding || index == kPDWinAnsiEncoding || index == kPDStandardEncoding;
     };
@@ -170,12 +173,14 @@ bool PDFontNamesPlainCharacters(PDFontRec& font) {
     return isText(baseEncodingOf(OvoDictGet(font.dictionary, "Encoding"_atom), font.charSet == CharSet::Latin));
 }
 
+}  // namespace
+
 const char* PDFontGlyphNameAt(PDFontRec& font, uint8_t code) {
     const PDEncodingRec* encoding = font.encoding();
     if (!encoding) return nullptr;
     if (encoding->glyphNames[code]) return encoding->glyphNames[code];
     const bool isPlain = code >= ' ' && code <= '~';
-    return isPlain && PDFontNamesPlainCharacters(font) ? kStandardGlyphs[code] : nullptr;
+    return isPlain && isOnTextEncoding(font) ? kStandardGlyphs[code] : nullptr;
 }
 
 const PDEncodingRec& CustomEncodings::recordFor(const PDFontRec& font) {

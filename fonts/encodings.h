@@ -21,10 +21,6 @@ bool PDEncodingChangesGlyphs(PDFontRec& font);
 // raise as the first use of the encoding does.
 const char* PDFontGlyphNameAt(PDFontRec& font, uint8_t code);
 
-// Whether the font's encoding is a text encoding, or is built on one, so that its plain characters have their usual
-// names. May raise as the first use of the encoding does.
-bool PDFontNamesPlainCharacters(PDFontRec& font);
-
 // The /Encoding dictionaries that a document's fonts use, and the records made from them.
 class CustomEncodings {
 public:
