@@ -162,6 +162,27 @@ bool PDEncodingChangesGlyphs(PDFontRec& font) {
     return false;
 }
 
+namespace {
+
+// Whether the font's encoding is a text encoding, or is built on one.
+bool isOnTextEncoding(PDFontRec& font) {
+    const auto isText = [](int16_t index) {
+        return index == kPDMacRomanEncoding || index == kPDWinAnsiEncoding || index == kPDStandardEncoding;
+    };
+    if (font.encodingIndex < kPDFirstCustomEncoding) return isText(font.encodingIndex);
+    return isText(baseEncodingOf(OvoDictGet(font.dictionary, "Encoding"_atom), font.charSet == CharSet::Latin));
+}
+
+}  // namespace
+
+const char* PDFontGlyphNameAt(PDFontRec& font, uint8_t code) {
+    const PDEncodingRec* encoding = font.encoding();
+    if (!encoding) return nullptr;
+    if (encoding->glyphNames[code]) return encoding->glyphNames[code];
+    const bool isPlain = code >= ' ' && code <= '~';
+    return isPlain && isOnTextEncoding(font) ? kStandardGlyphs[code] : nullptr;
+}
+
 const PDEncodingRec& CustomEncodings::recordFor(const PDFontRec& font) {
     const size_t position = font.encodingIndex - kPDFirstCustomEncoding;
     const bool isLatin = font.charSet == CharSet::Latin;

@@ -16,6 +16,11 @@ int16_t PDEncodingIndexFromName(KSAtom name);
 // use of the encoding does.
 bool PDEncodingChangesGlyphs(PDFontRec& font);
 
+// The glyph that a code of the font's encoding names, plain characters included: the record of a text encoding, or of
+// one built on it, leaves those unnamed where they keep their usual glyphs. Null where the encoding names none. May
+// raise as the first use of the encoding does.
+const char* PDFontGlyphNameAt(PDFontRec& font, uint8_t code);
+
 // The /Encoding dictionaries that a document's fonts use, and the records made from them.
 class CustomEncodings {
 public:

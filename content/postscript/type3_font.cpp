@@ -3,6 +3,7 @@
 #include "content/machine.h"
 #include "content/postscript/data.h"
 #include "content/postscript/list_writer.h"
+#include "fonts/encodings.h"
 
 namespace vern::content {
 namespace {
@@ -14,9 +15,8 @@ using GlyphNames = std::array<const char*, 256>;
 
 GlyphNames usedNames(PDFontRec& font, const std::bitset<256>& used) {
     GlyphNames names{};
-    const PDEncodingRec* encoding = font.encoding();
-    for (size_t code = 0; encoding && code < names.size(); ++code)
-        if (used[code]) names[code] = encoding->glyphNames[code];
+    for (size_t code = 0; code < names.size(); ++code)
+        if (used[code]) names[code] = fonts::PDFontGlyphNameAt(font, uint8_t(code));
     return names;
 }
 

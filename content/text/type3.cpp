@@ -6,6 +6,7 @@
 #include "content/machine.h"
 #include "content/operators/color.h"
 #include "content/text/layout.h"
+#include "fonts/encodings.h"
 #include "fonts/reading.h"
 #include "support/files/errors.h"
 
@@ -85,7 +86,7 @@ void Type3Glyphs::readFont() {
 
 // The first run places the glyph's own text and finds its XObjects. It is made in glyph space.
 void Type3Glyphs::loadGlyph(Machine& machine, uint8_t code) {
-    const char* const name = font_.encoding()->glyphNames[code];
+    const char* const name = fonts::PDFontGlyphNameAt(font_, code);
     if (!name) return;
     const OvoObj procedure = OvoDictGet(OvoDictGet(font_.dictionary, "CharProcs"_atom), intern(name));
     if (!objects::isStream(procedure)) return;

@@ -59,7 +59,9 @@ public:
         Use found = hasOwnCodes_ ? install() : findByName();
         if (!found) found = hasOwnCodes_ ? faceForProgram() : isEmbedded ? install() : nullptr;
         if (!found) found = substitute();
-        return found && needsVariant() ? reencode(std::move(found)) : std::move(found);
+        // A variant would have its codes translated, and a program that reads them as they stand would miss.
+        return found && needsVariant() && !found->readsCodesAsTheyStand() ? reencode(std::move(found))
+                                                                          : std::move(found);
     }
 
 private:
@@ -101,9 +103,13 @@ private:
     }
 
     Use install() {
-        // Several dictionaries of a document may draw on one subset.
-        const uint64_t recipe =
-            Recipe().add(font_.doc->serialNumber).add(objects::identityOf(programOf(font_))).digest();
+        // Several dictionaries of a document may draw on one subset. Those that mark it symbolic read its codes
+        // otherwise.
+        const uint64_t recipe = Recipe()
+                                    .add(font_.doc->serialNumber)
+                                    .add(objects::identityOf(programOf(font_)))
+                                    .add(uint32_t(font_.metrics().flags & kPDFontSymbolic))
+                                    .digest();
         if (ServerFont* known = database_.byRecipe(recipe)) return database_.use(known);
 
         Owned<ServerFont> installed = Installation(font_, describe(font_)).run();

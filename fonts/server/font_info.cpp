@@ -78,7 +78,8 @@ int32_t KestFSGetEncodingAction(PDFont font, KSBool useCodes) {
         const ServerFont* bound = boundFont(required(font));
         const auto serverHas = [&](uint32_t flags) { return bound && bound->serverHas(flags); };
         if (useCodes || serverHas(Server::kType1)) return kFSSendFontCodes;
-        const bool isNative = font->encodingIndex == platSpec().nativeEncoding || font->encodingIndex == kPDNoEncoding;
+        const bool isNative = font->encodingIndex == platSpec().nativeEncoding ||
+                              font->encodingIndex == kPDNoEncoding || (bound && bound->readsCodesAsTheyStand());
         const bool cannotReencode = serverHas(Server::kNoEncodingArrays | Server::kDerivesPlainCopies);
         return !isNative && cannotReencode ? kFSTranslateToHost : kFSNativeEncoding;
     });

@@ -47,6 +47,10 @@ public:
     // Measures the string into the request's advances. False when no server will.
     bool getWidths(Codes codes, const FSShowRequest& request) const;
     bool mayTranslate(void* target, bool targetIsDC) const;
+    // A font that can neither take an encoding nor have its codes translated reads a document's codes as they stand.
+    bool readsCodesAsTheyStand() const {
+        return serverHas(FSFontServerProcs::kNoEncodingArrays) && !mayTranslate(nullptr, false);
+    }
     // True only when every server takes it.
     bool setEncoding(const FSEncoding& encoding) const;
     DownloadResult download(void* context) const;

@@ -14,7 +14,8 @@ struct TTFaceRec {
     std::optional<VernLogFont> installed;  // the system's face that it was found as; none for an embedded program
     std::optional<gdi::Face> italic;       // found when text is first slanted
     bool isEmbedded = false;               // false of a copy too
-    Vector<uint8_t> program;               // as far as it has arrived
+    gdi::CodeMeaning meaning = gdi::CodeMeaning::Characters;  // of an embedded program's codes
+    Vector<uint8_t> program;                                  // as far as it has arrived
 };
 
 struct TTServerState {

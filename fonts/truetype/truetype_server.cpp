@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include <vern/fonts/font.h>
+
 #include "fonts/download_record.h"
 #include "fonts/truetype/drawing.h"
 #include "platform/gdi/fonts/installed_faces.h"
@@ -55,8 +57,10 @@ FindResult TTServerFind(const char* name, const FSSubstFontDesc*, FontHandle* ha
 }
 
 // An embedded program never touches the disk.
-bool TTServerBegin(const FSSubstFontDesc*, FontHandle* handle) {
-    *handle = guarded([] { return newHandle({.isEmbedded = true}); });
+bool TTServerBegin(const FSSubstFontDesc* description, FontHandle* handle) {
+    const bool isSymbolic = description && (description->flags & kPDFontSymbolic);
+    const auto meaning = isSymbolic ? gdi::CodeMeaning::Symbols : gdi::CodeMeaning::Characters;
+    *handle = guarded([&] { return newHandle({.isEmbedded = true, .meaning = meaning}); });
     return *handle != nullptr;
 }
 
@@ -73,7 +77,7 @@ bool TTServerComplete(const char* name, FontHandle* handle) {
         TTFaceRec& font = asFont(*handle);
         if (server().faces.find(name)) return false;
         font.name = font.isEmbedded ? withoutSpaces(name) : String(name);
-        if (!font.face) font.face = gdi::Face::load(std::exchange(font.program, {}), font.name);
+        if (!font.face) font.face = gdi::Face::load(std::exchange(font.program, {}), font.name, font.meaning);
         return font.face.has_value();
     });
 }
@@ -105,7 +109,11 @@ bool TTServerGetOutline(uint8_t code, const FSPathProcs* path, void* client, con
            caught([&] { TTServerTraceOutline(*asFont(handle).face, code, *request.matrix, *path, client); }) == 0;
 }
 
-bool TTServerMayTranslate(FontId, void*, bool, FontHandle) { return true; }
+// A program that reads the document's codes through its symbol map would miss its glyphs at host codes.
+bool TTServerMayTranslate(FontId, void*, bool, FontHandle handle) {
+    const TTFaceRec& font = asFont(handle);
+    return !font.face || !font.face->readsOwnCodes();
+}
 
 // A face that the printer has of its own is not taken by its driver, and serves under the printer's name. One that
 // could not be written all through is not reported as the printer's, since the printer has none of it.

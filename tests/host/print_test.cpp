@@ -251,6 +251,36 @@ TEST(PrintTest, FontsKeepTheirOwnGlyphsEncodingsAndWidths) {
     expectOnEveryPrinter(pdf, sheetsOf(runVern("render -o -", pdf).out), 80);
 }
 
+// Subsets marked symbolic, whose /Differences name glyphs that the program keeps in its symbol map, here from 0xF041
+// and from 0xF001. Nothing is to be blamed on the system's fonts.
+TEST(PrintTest, ASymbolicTrueTypeSubsetWithAnEncodingShowsItsGlyphs) {
+    const std::string pdf = readDocument("symbolic-truetype.pdf");
+    const Outcome drawn = runVern("render -o -", pdf);
+    EXPECT_EQ(drawn.err, "");
+    const std::vector<Sheet> screen = sheetsOf(drawn.out);
+    expectAlike(screen, ghostscript(pdf));
+    expectOnEveryPrinter(pdf, screen);
+    EXPECT_EQ(runVern("text", pdf).out, "Vern\nVern\n\f");
+}
+
+// A Type 3 font's encoding may be a text encoding by name, or a base that /Differences change or leave alone.
+TEST(PrintTest, AType3FontFindsTheGlyphsOfItsBaseEncoding) {
+    const auto type3 = [](const std::string& encoding) {
+        return "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 10 10] /FontMatrix [0.1 0 0 0.1 0 0] " +
+               widths("12", 97, 200) + "/Encoding " + encoding + " /CharProcs << /a 8 0 R /b 9 0 R >> >>";
+    };
+    const std::string pdf = document("BT 40 TL 10 86 Td /A 30 Tf (ab) Tj /B 30 Tf (ab) ' /C 30 Tf (a\\310) ' ET",
+                                     "/Font << /A 5 0 R /B 6 0 R /C 7 0 R >>",
+                                     {type3("/WinAnsiEncoding"), type3("<< /BaseEncoding /MacRomanEncoding >>"),
+                                      type3("<< /BaseEncoding /WinAnsiEncoding /Differences [200 /b] >>"),
+                                      PdfBuilder::stream("", "12 0 0 0 10 10 d1 0 0 10 10 re f"),
+                                      PdfBuilder::stream("", "12 0 0 0 10 10 d1 0 0 m 10 0 l 5 10 l f")});
+    const std::vector<Sheet> screen = sheetsOf(runVern("render -o -", pdf).out);
+    expectAlike(screen, ghostscript(pdf));
+    expectOnEveryPrinter(pdf, screen);
+    EXPECT_EQ(runVern("text", pdf).out, "ab\nab\nab\n\f");
+}
+
 TEST(PrintTest, SubstitutesAndInstancesLookAsOnTheScreen) {
     const auto missing = [](const std::string& name, const std::string& width, const std::string& entries) {
         return "<< /Subtype /Type1 /BaseFont /" + name + widths(width, 32, 122) + descriptor(entries) + " >>";

@@ -103,9 +103,9 @@ std::optional<Face> Face::find(const VernLogFont& wanted) {
     return face;
 }
 
-std::optional<Face> Face::load(std::span<const uint8_t> program, std::string_view name) {
+std::optional<Face> Face::load(std::span<const uint8_t> program, std::string_view name, CodeMeaning meaning) {
     Face face;
-    face.typeface_ = Typeface::openCopyOf(program);
+    face.typeface_ = Typeface::openCopyOf(program, meaning);
     if (!face.typeface_) return std::nullopt;
     face.name_ = name;
     return face;
@@ -129,6 +129,8 @@ std::string Face::postScriptName() const {
 }
 
 bool Face::hasGlyph(uint8_t code) const { return typeface_->hasGlyph(code); }
+
+bool Face::readsOwnCodes() const { return typeface_->readsOwnCodes(); }
 
 void Face::applyStyle(FT_GlyphSlotRec& glyph, long emWidth, long emHeight) const {
     const FreeType& freeType = typeface_->freeType();

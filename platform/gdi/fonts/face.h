@@ -15,6 +15,9 @@ namespace vern::gdi {
 
 class Typeface;
 
+// What the codes of a program stand for. A document marks a font symbolic when its codes are the program's own.
+enum class CodeMeaning : uint8_t { Characters, Symbols };
+
 // A glyph as it was designed: in ems from its origin, y upward.
 struct Outline {
     struct Point {
@@ -36,7 +39,8 @@ public:
     // The nearest face of an installed family. Nothing when there is no such family, or its file is damaged.
     static std::optional<Face> find(const VernLogFont& wanted);
     // A font that nobody else can find, whatever it calls itself; a printer will know it by `name`.
-    static std::optional<Face> load(std::span<const uint8_t> program, std::string_view name);
+    static std::optional<Face> load(std::span<const uint8_t> program, std::string_view name,
+                                    CodeMeaning meaning = CodeMeaning::Characters);
 
     // The family's italic of this weight, or else this face slanted.
     Face italic() const;
@@ -50,6 +54,8 @@ public:
     std::string postScriptName() const;
     // A code without one is drawn as the font's sign for a missing glyph.
     bool hasGlyph(uint8_t code) const;
+    // Whether a document's codes reach the glyphs as they stand: translated into characters, they would miss.
+    bool readsOwnCodes() const;
     // Empty for a damaged glyph.
     Outline outline(uint8_t code) const;
 

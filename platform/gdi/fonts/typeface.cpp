@@ -28,8 +28,9 @@ std::shared_ptr<Typeface> Typeface::openFile(const std::string& path) {
                                                                                                     : nullptr;
 }
 
-std::shared_ptr<Typeface> Typeface::openCopyOf(std::span<const uint8_t> program) {
+std::shared_ptr<Typeface> Typeface::openCopyOf(std::span<const uint8_t> program, CodeMeaning meaning) {
     auto typeface = std::make_shared<Typeface>();
+    typeface->meaning_ = meaning;
     typeface->program_.assign(program.begin(), program.end());
     const FT_Open_Args source{
         .flags = FT_OPEN_MEMORY, .memory_base = typeface->program_.data(), .memory_size = FT_Long(program.size())};
@@ -64,6 +65,7 @@ bool Typeface::selectCharMap(int platform, int encoding) {
 }
 
 bool Typeface::mapCodes() {
+    if (meaning_ == CodeMeaning::Symbols && mapOwnCodes()) return true;
     const auto glyphOf = [&](FT_ULong character) { return freeType_->FT_Get_Char_Index(face_, character); };
     const auto asText = [&](FT_ULong code) { return glyphOf(unicodeOf(code)); };
     // Some producers leave their symbols at the bare codes.
@@ -80,6 +82,22 @@ bool Typeface::mapCodes() {
            mapThrough(TT_PLATFORM_MICROSOFT, TT_MS_ID_SYMBOL_CS, asSymbol) ||
            mapThrough(TT_PLATFORM_MACINTOSH, TT_MAC_ID_ROMAN, glyphOf) ||
            mapThrough(TT_PLATFORM_APPLE_UNICODE, kAnyEncoding, asText);
+}
+
+// A symbol map puts its glyphs at 0xF000 and up, but some producers leave them at the bare codes, and some fill only
+// the Macintosh map.
+bool Typeface::mapOwnCodes() {
+    if (!selectCharMap(TT_PLATFORM_MICROSOFT, TT_MS_ID_SYMBOL_CS)) return false;
+    const auto fillMissing = [&](FT_ULong first) {
+        for (size_t code = 0; code < glyphs_.size(); ++code) {
+            if (!glyphs_[code]) glyphs_[code] = freeType_->FT_Get_Char_Index(face_, first + code);
+        }
+    };
+    fillMissing(kSymbolPage);
+    fillMissing(0);
+    if (selectCharMap(TT_PLATFORM_MACINTOSH, TT_MAC_ID_ROMAN)) fillMissing(0);
+    readsOwnCodes_ = true;
+    return true;
 }
 
 std::string_view Typeface::postScriptName() const {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/fonts/face.h"
 #include "platform/gdi/fonts/freetype.h"
 
 namespace vern::gdi {
@@ -14,7 +15,7 @@ class Typeface {
 public:
     // Null unless the font is sound, and has outlines and a character map that we can use.
     static std::shared_ptr<Typeface> openFile(const std::string& path);
-    static std::shared_ptr<Typeface> openCopyOf(std::span<const uint8_t> program);
+    static std::shared_ptr<Typeface> openCopyOf(std::span<const uint8_t> program, CodeMeaning meaning);
 
     Typeface() = default;
     Typeface(const Typeface&) = delete;
@@ -26,6 +27,8 @@ public:
     // Empty when the font gives none.
     std::string_view postScriptName() const;
     bool hasGlyph(uint8_t code) const { return glyphs_[code] != 0; }
+    // Whether the codes were read through the program's symbol map, as they stand, and not as characters.
+    bool readsOwnCodes() const { return readsOwnCodes_; }
 
     // Each answers null for a damaged glyph. The caller may change the outline, which lasts until the next load.
     // In font units:
@@ -37,6 +40,7 @@ private:
     bool open(const FT_Open_Args& source);
     bool hasOutlines() const;
     bool mapCodes();
+    bool mapOwnCodes();
     bool selectCharMap(int platform, int encoding);
     FT_GlyphSlot load(uint8_t code, FT_Int32 flags);
 
@@ -44,6 +48,8 @@ private:
     std::vector<uint8_t> program_;  // of a font that has no file
     FT_Face face_ = nullptr;
     std::array<FT_UInt, 256> glyphs_{};
+    CodeMeaning meaning_ = CodeMeaning::Characters;
+    bool readsOwnCodes_ = false;
 };
 
 }  // namespace vern::gdi

@@ -152,6 +152,28 @@ TEST(Face, CodesGoThroughTheBestCharacterMap) {
     EXPECT_FALSE(Face::load(asBytes(labelled(3, 2)), "Test"));
 }
 
+// A program with a symbol map and a Macintosh map, as symbolic subsets have them: here the map of characters under
+// the symbol label, with "fi" at 0xF001 and "A" at 0x41, beside the Macintosh map, which has o acute at 0x97.
+TEST(Face, ASymbolicProgramReadsItsCodesInItsSymbolMapFirst) {
+    std::string program = readTrueTypeFont("LiberationSans-Regular");
+    const size_t table = tableOffset(program, "cmap");
+    const std::string macintosh = program.substr(program.find(std::string{0, 1, 0, 0}, table + 4), 8);
+    const std::string unicode = program.substr(program.find(std::string{0, 3, 0, 1}, table + 4) + 4, 4);
+    program.replace(table + 2, 18, std::string{0, 2} + macintosh + std::string{0, 3, 0, 0} + unicode);
+    constexpr uint8_t kOacuteOnMacintosh = 0x97;
+    const Face symbols = Face::load(asBytes(program), "Test", CodeMeaning::Symbols).value();
+    const Face characters = load(program);
+    EXPECT_TRUE(symbols.readsOwnCodes());
+    EXPECT_FALSE(characters.readsOwnCodes());
+    for (const uint8_t code : {uint8_t{1}, uint8_t{'A'}}) {
+        EXPECT_TRUE(symbols.hasGlyph(code)) << int(code);
+        EXPECT_TRUE(characters.hasGlyph(code)) << int(code);
+    }
+    EXPECT_EQ(symbols.outline(kOacuteOnMacintosh).segments.size(),
+              load(readTrueTypeFont("LiberationSans-Regular")).outline(0xF3).segments.size());
+    EXPECT_FALSE(characters.hasGlyph(kOacuteOnMacintosh));
+}
+
 TEST(Face, ADamagedFontIsRefusedOrDrawsWhatItCan) {
     const std::string whole = readTrueTypeFont("LiberationMono-Regular");
     for (const size_t size : {size_t{0}, size_t{11}, size_t{300}, tableOffset(whole, "glyf") + 100})
