@@ -131,7 +131,10 @@ bool pageHoldsAll(OvoObj own, OvoObj page) {
         if (std::ranges::find(kNeverRead, OvoNameString(category)) != std::end(kNeverRead)) continue;
         const OvoObj pageEntries = entryOf(page, OvoNameValue(category));
         if (OvoObjEqual(entries, pageEntries)) continue;
-        if (!isA(entries, OvoDict)) return comparison.isSame(entries, pageEntries);
+        if (!isA(entries, OvoDict)) {
+            if (!comparison.isSame(entries, pageEntries)) return false;
+            continue;
+        }
         for (const auto& [name, value] : entriesOf(entries)) {
             if (!comparison.isSame(value, entryOf(pageEntries, OvoNameValue(name)))) return false;
         }

@@ -334,6 +334,9 @@ TEST(Warnings, NameAFormOnlyForWhatThePageDoesNotHold) {
          {"the form Fm has resources of its own, which are not read: it uses the page's",
           "a font is missing from the page's resources (G, asked for by the form Fm)",
           "page 2: warning: a font is missing"}},
+        {"a font of its own beside an equal entry that is no dictionary",
+         formWith("/Extra [1] /Font << /D << /Subtype /Type1 /BaseFont /Helvetica >> >>", "BT /D 9 Tf (a) Tj ET"),
+         {"the form Fm has resources of its own, which are not read: it uses the page's"}},
         {"copies too costly to compare",
          formWith("/Branches << /B 9 0 R >>"),
          {"the form Fm has resources of its own, which are not read"}},
@@ -344,7 +347,8 @@ TEST(Warnings, NameAFormOnlyForWhatThePageDoesNotHold) {
         const Outcome run = runVern(
             "render --dpi 9 -o -",
             twoPages("/Fm Do",
-                     "/Font << /F 8 0 R /D " + courier + " >> /XObject << /Fm 7 0 R >> /Branches << /B 17 0 R >>", "",
+                     "/Extra [1] /Font << /F 8 0 R /D " + courier + " >> /XObject << /Fm 7 0 R >> /Branches << /B 17 0 R >>",
+                     "",
                      objects));
         EXPECT_EQ(run.status, 0) << test.what;
         std::vector<testing::Matcher<const std::string&>> expected;
