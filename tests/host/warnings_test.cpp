@@ -343,6 +343,92 @@ TEST(Warnings, NameAClampedNumberThatAFullLogDidNotHold) {
         << run.err;
 }
 
+// The office suite gives all slides one resource dictionary: what only the second slide uses is told on that slide
+// alone. See deck.fodp: a line of text on the first, a gradient and a shape seen through on the second.
+TEST(Warnings, TellWhatOnlyOneSlideUsesOnThatSlide) {
+    const std::string deck = readDocument("deck.pdf");
+    ASSERT_NE(deck.find("/ExtGState << /EGS9 12 0 R >> /Font 13 0 R"), deck.npos);
+    const std::string shading = "page 2: warning: the shading P7 is not drawn";
+    const std::string transparency = "page 2: warning: the graphics state EGS9 asks for transparency";
+    const std::string letters = "page 1: warning: the font BAAAAA+LiberationSans (F1) has codes of its own";
+    const struct {
+        const char* command;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"render --dpi 9 -o - --pages 1", {}},
+        {"render --dpi 9 -o - --pages 3", {}},
+        {"render --dpi 9 -o -", {shading, transparency}},
+        {"print", {shading, transparency}},
+        {"text --pages 1", {letters}},
+        {"text", {letters, shading, transparency}},
+    };
+    for (const auto& test : cases) {
+        const Outcome run = runVern(test.command, deck);
+        EXPECT_EQ(run.status, 0) << test.command;
+        std::vector<testing::Matcher<const std::string&>> expected;
+        for (const std::string& warning : test.warnings) expected.push_back(HasSubstr(warning));
+        EXPECT_THAT(warningsIn(run.err), testing::ElementsAreArray(expected)) << test.command << run.err;
+    }
+}
+
+// A letter from the office suite, whose TrueType subset has codes of its own: drawing and printing it lose no word.
+// Ghostscript's compact programs of TeX's fonts may have codes of their own that are plain ASCII, which only the
+// program, not read, would tell: their words may be right. See make_maths.sh.
+TEST(Warnings, TellWordLossesOnlyWhereWordsAreMade) {
+    const std::string letter = readDocument("../../fonts/office/letter-liberation.pdf");
+    const std::string lost =
+        "the font BAAAAA+LiberationSerif (F1) has codes of its own, whose letters only its "
+        "ToUnicode map gives, which is not read: its words are copied and found as the wrong "
+        "letters, or not at all";
+    const std::string compact = readDocument("maths-compact.pdf");
+    const std::string mayBeLost =
+        "the font XWVQHY+CMMI10 (R11) is embedded in a compact form (FontFile3), which is "
+        "not read, so a substitute draws its text; and it has codes of its own, whose "
+        "letters only its ToUnicode map gives, which is not read: its words may be copied "
+        "and found as the wrong letters, or not at all";
+    const struct {
+        const std::string& file;
+        const char* command;
+        const std::string& warning;  // none if empty
+    } cases[] = {
+        {letter, "render --dpi 9 -o -", ""},
+        {letter, "print", ""},
+        {letter, "text", lost},
+        {letter, "text --rtf", lost},
+        {letter, "find in.pdf Dear #", lost},
+        {compact, "text", mayBeLost},
+    };
+    for (const auto& test : cases) {
+        const Outcome run = runVern(test.command, test.file);
+        EXPECT_EQ(run.status, 0) << test.command;
+        if (test.warning.empty()) {
+            EXPECT_THAT(warningsIn(run.err), testing::IsEmpty()) << test.command;
+        } else {
+            EXPECT_THAT(run.err, HasSubstr("page 1: warning: " + test.warning)) << test.command;
+        }
+    }
+    EXPECT_THAT(runVern("render --dpi 9 -o -", compact).err, testing::Not(HasSubstr("ToUnicode")));
+}
+
+// A composite font is named as not read; that its own entries lack the box and widths of its descendant is not told
+// again. See make_composite.sh: cairo's Greek on the first of two pages.
+TEST(Warnings, NameACompositeFontOnceForWhatItIs) {
+    const Outcome drawn = runVern("render --dpi 9 -o -", readDocument("composite.pdf"));
+    EXPECT_EQ(drawn.status, 0);
+    EXPECT_THAT(warningsIn(drawn.err),
+                testing::ElementsAre(HasSubstr("page 1: warning: the font ZLRZLS+DejaVuSans (f-0-1) is a composite "
+                                               "(Type 0) font, which is not read")))
+        << drawn.err;
+
+    // One whose descendant has no box does lack one.
+    const Outcome boxless = runVern(
+        "render --dpi 9 -o -",
+        twoPages("BT /W 9 Tf 9 9 Td <0041> Tj ET",
+                 "/Font << /W << /Subtype /Type0 /BaseFont /Wide /Encoding /Identity-H /DescendantFonts [<< /Subtype "
+                 "/CIDFontType2 /BaseFont /Wide /FontDescriptor << /FontName /Wide /Flags 4 >> >>] >> >>"));
+    EXPECT_THAT(boxless.err, HasSubstr("page 1: warning: a font's bounding box is missing or not valid (Wide)"));
+}
+
 // Two copies, from object `first` on, of an array that branches 16 ways at each of 8 levels. Compared leaf by leaf,
 // they would take hours.
 std::vector<std::string> branchingCopies(int first) {
