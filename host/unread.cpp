@@ -268,8 +268,8 @@ void appendContent(OvoObj contents, std::string& text) {
 
 // Calls `use` with each operator of kNamingOperators and the last name before it, as "/F1 9 Tf" names F1. Strings,
 // comments and the samples of inline images are passed over; nothing else of the content's syntax matters here.
-template <class Use>
-void scanNames(std::string_view text, const Use& use) {
+template <class Callback>
+void scanNames(std::string_view text, const Callback& use) {
     std::string name;
     bool hasName = false;
     size_t at = 0;
