@@ -8,17 +8,16 @@
 
 namespace vern::document {
 
-void ErrorLog::add(KSErrorCode code, const char* message) {
-    if (count_ == entries_.size()) return;
+bool ErrorLog::add(KSErrorCode code, const char* message) {
+    if (count_ == entries_.size()) return false;
     Entry& added = entries_[count_++];
     added.code = code;
     if (message) added.message.reset(KSallocstrcpy(message));
+    return true;
 }
 
 void ErrorLog::addOnce(ErrorClass kind, KSErrorCode code, const char* message) {
-    if (hasSeen(kind)) return;
-    markSeen(kind);
-    add(code, message);
+    if (!hasSeen(kind) && add(code, message)) markSeen(kind);
 }
 
 bool ErrorLog::addToList(KSErrorCode code, std::string_view item) {

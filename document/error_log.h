@@ -28,8 +28,9 @@ public:
         Block<char> message;  // null if there was none, or no memory for it
     };
 
-    // Does nothing once the log is full.
-    void add(KSErrorCode code, const char* message = nullptr);
+    // Does nothing once the log is full. Answers whether the entry was stored.
+    bool add(KSErrorCode code, const char* message = nullptr);
+    // A kind is seen once an entry of it is stored: one that finds the log full may be told on a later page.
     void addOnce(ErrorClass kind, KSErrorCode code, const char* message = nullptr);
     // Adds the item to the list that is the message of an entry with this code, or else adds one. Answers whether
     // the item is in the log.

@@ -124,6 +124,9 @@ struct PDFontRec {
 
     // The font descriptor, or the null object.
     OvoObj descriptor() const;
+    // Of a composite font, which the library does not read, the first descendant font's dictionary; else null. Its
+    // box and widths are told of as not read with the font, and not again as missing.
+    OvoObj descendant() const;
 
     // Stamped by content enumeration, whose handles all begin with a tag, together with the dictionary whose
     // resources held the font.

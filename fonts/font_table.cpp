@@ -122,6 +122,13 @@ std::optional<FixedRect> statedBox(const PDFontRec& font) {
     return toEms(standard->left, standard->top, standard->right, standard->bottom);
 }
 
+// A composite font's box is in its descendant's descriptor, which the library does not read.
+bool hasBoxInDescendant(const PDFontRec& font) {
+    const OvoObj descendant = font.descendant();
+    const OvoObj descriptor = isDict(descendant) ? OvoDictGet(descendant, "FontDescriptor"_atom) : kNull;
+    return isDict(descriptor) && getFontBBox(descriptor).has_value();
+}
+
 void setBox(PDFontRec& font) {
     constexpr FixedRect kForEmptyBox = toEms(0, 1000, 1000, -500), kForMissingBox = toEms(0, 1500, 1000, -500);
     if (font.isType3()) {
@@ -130,7 +137,7 @@ void setBox(PDFontRec& font) {
         font.box = isEmpty(*box) ? kForEmptyBox : *box;
     } else {
         font.box = kForMissingBox;
-        warnOnce(font, DocError::BadFontBBox);
+        if (!hasBoxInDescendant(font)) warnOnce(font, DocError::BadFontBBox);
     }
 }
 

@@ -121,6 +121,13 @@ OvoObj PDFontRec::descriptor() const {
     return isNull(dictionary) ? kNull : OvoDictGet(dictionary, "FontDescriptor"_atom);
 }
 
+OvoObj PDFontRec::descendant() const {
+    if (subtype != "Type0"_atom || !isDict(dictionary)) return kNull;
+    const OvoObj descendants = OvoDictGet(dictionary, "DescendantFonts"_atom);
+    const OvoObj first = isArray(descendants) && OvoArrayLength(descendants) > 0 ? OvoArrayGet(descendants, 0) : kNull;
+    return isDict(first) ? first : kNull;
+}
+
 PDFontMetrics PDFontRec::metrics() {
     if (!metrics_) {
         const Error failure{caught([&] { metrics_ = PDFontLoadDescriptor(*this); })};

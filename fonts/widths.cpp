@@ -104,8 +104,9 @@ void PDFontRec::loadWidths() {
     widths_.byCode.fill(kFixedHalf);
     const Error secondFailure{caught([&] { PDBase14FillWidths(*this, "Helvetica", widths_); })};
     widthsAreFinal_ = !isTransient(failure) && !isTransient(secondFailure);
+    // A composite font's widths are its descendant's, which always has some (DW stands for those that W leaves out).
     if (failure.code == 0) {
-        warnOnce(*this, DocError::BadFontWidths);
+        if (isNull(descendant())) warnOnce(*this, DocError::BadFontWidths);
     } else if (!failure.isOutOfMemory()) {
         doc->errors.add(failure.code);
     }

@@ -33,6 +33,8 @@ public:
     explicit Document(std::string path);
 
     PDDoc handle() const { return doc_.get(); }
+    // For a command that copies or finds words: what is lost of them is told too.
+    void tellOfWordLosses() { unread_.tellOfWordLosses(); }
     const std::string& path() const { return path_; }
 
     // The same range with its last page filled in, and cut at the end of the document. What it cuts off is reported

@@ -41,6 +41,7 @@ public:
 
     void run(Document& document) override {
         const uint32_t flags = (wholeWords_ ? kPDFindWholeWords : 0) | (matchCase_ ? kPDFindMatchCase : 0);
+        document.tellOfWordLosses();
         document.forEachPage({}, [&](PDPage, int number) {
             const Held<PDFindRec, PDFindDestroy> find(PDFindCreate(document.handle()));
             PDFindSetPage(find.get(), number - 1);

@@ -21,6 +21,7 @@ public:
     }
 
     void run(Document& document) override {
+        document.tellOfWordLosses();
         if (rtf_) {
             RichText text;
             document.forEachPage(pages_, [&](PDPage page, int) { text.add(page); });

@@ -64,23 +64,23 @@ bool Comparison::isSame(OvoObj a, OvoObj b, int depth) {
 }
 
 // Pages that share a resource share the object, which is told of once.
-std::string identityOf(OvoObj obj, const char* category, OvoObj key) {
-    return OvoObjIsIndirect(obj) ? std::to_string(OvoObjGetID(obj)) : category + ('/' + textOf(key));
+std::string identityOf(OvoObj obj, const char* category, const std::string& key) {
+    return OvoObjIsIndirect(obj) ? std::to_string(OvoObjGetID(obj)) : category + ('/' + key);
 }
 
 // ---- Fonts
 
 // As the library's warnings name it.
-std::string libraryNameOf(OvoObj key, OvoObj font) {
+std::string libraryNameOf(const std::string& key, OvoObj font) {
     const OvoObj base = entryOf(font, "BaseFont");
-    return textOf(isA(base, OvoName) ? base : key);
+    return isA(base, OvoName) ? textOf(base) : fromDocumentText(key);
 }
 
 // "Comp (F1)": its own name if it has one, and the name the page gives it.
-std::string fontName(OvoObj key, OvoObj font) {
+std::string fontName(const std::string& key, OvoObj font) {
     const OvoObj base = entryOf(font, "BaseFont");
-    if (!isA(base, OvoName)) return textOf(key);
-    return textOf(base) + " (" + textOf(key) + ")";
+    if (!isA(base, OvoName)) return fromDocumentText(key);
+    return textOf(base) + " (" + fromDocumentText(key) + ")";
 }
 
 // A font's codes are its own when no encoding names its glyphs, except that a Type 1 program embedded in it names
@@ -98,6 +98,10 @@ bool hasLettersOnlyInItsMap(OvoObj font) {
     return !isA(entryOf(font, "ToUnicode"), OvoNull) && hasCodesOfItsOwn(font, entryOf(font, "FontDescriptor"));
 }
 
+// The codes of a compact program may be plain ASCII, as Ghostscript writes them for TeX's fonts, or may not: only the
+// program, which is not read, would tell.
+bool mayHaveRightLetters(OvoObj font) { return hasCompactProgram(font); }
+
 // What is lost of the font, the letters that only its ToUnicode map gives if asked.
 std::string unreadFontParts(OvoObj font, bool tellOfLetters) {
     if (hasName(font, "Subtype", "Type0")) {
@@ -109,9 +113,11 @@ std::string unreadFontParts(OvoObj font, bool tellOfLetters) {
         parts.push_back("is embedded in a compact form (FontFile3), which is not read, so a substitute draws its text");
     }
     if (tellOfLetters) {
-        parts.push_back(
-            "has codes of its own, whose letters only its ToUnicode map gives, which is not read: its words are copied "
-            "and found as the wrong letters, or not at all");
+        parts.push_back(mayHaveRightLetters(font)
+                            ? "has codes of its own, whose letters only its ToUnicode map gives, which is not read: "
+                              "its words may be copied and found as the wrong letters, or not at all"
+                            : "has codes of its own, whose letters only its ToUnicode map gives, which is not read: "
+                              "its words are copied and found as the wrong letters, or not at all");
     }
     std::string joined;
     for (const std::string_view part : parts) joined.append(joined.empty() ? "" : "; and it ").append(part);
@@ -131,7 +137,10 @@ bool pageHoldsAll(OvoObj own, OvoObj page) {
         if (std::ranges::find(kNeverRead, OvoNameString(category)) != std::end(kNeverRead)) continue;
         const OvoObj pageEntries = entryOf(page, OvoNameValue(category));
         if (OvoObjEqual(entries, pageEntries)) continue;
-        if (!isA(entries, OvoDict)) return comparison.isSame(entries, pageEntries);
+        if (!isA(entries, OvoDict)) {
+            if (!comparison.isSame(entries, pageEntries)) return false;
+            continue;
+        }
         for (const auto& [name, value] : entriesOf(entries)) {
             if (!comparison.isSame(value, entryOf(pageEntries, OvoNameValue(name)))) return false;
         }
@@ -139,11 +148,13 @@ bool pageHoldsAll(OvoObj own, OvoObj page) {
     return true;
 }
 
-// An image's mask, if the library does not read it.
+// An image's mask, if the library does not read it. The samples that a colour key would leave out are drawn too.
 const char* unreadMaskOf(OvoObj image) {
     const OvoObj soft = entryOf(image, "SMask");
     if (!isA(soft, OvoNull) && !isName(soft, "None")) return "soft mask (SMask)";
-    if (isA(entryOf(image, "Mask"), OvoStream)) return "stencil mask (Mask)";
+    const OvoObj mask = entryOf(image, "Mask");
+    if (isA(mask, OvoStream)) return "stencil mask (Mask)";
+    if (isA(mask, OvoArray)) return "colour-key mask (Mask)";
     return nullptr;
 }
 
@@ -167,6 +178,26 @@ std::vector<std::string> transparencyOf(OvoObj state) {
     return asked;
 }
 
+// The rest of what a graphics state may set, which gs, passed over, does not apply. The entries that are not named
+// here change nothing on a screen: transfer, generation and halftone functions, flatness, intent and overprint.
+struct Unapplied {
+    const char* key;
+    const char* what;
+};
+constexpr Unapplied kUnapplied[] = {
+    {"LW", "a line width"},  {"LC", "a line cap"}, {"LJ", "a line join"},
+    {"ML", "a miter limit"}, {"D", "a dash"},      {"Font", "a font"},
+};
+
+// "a, b and c"
+std::string listed(const std::vector<std::string>& parts) {
+    std::string list;
+    for (size_t index = 0; index < parts.size(); ++index) {
+        list.append(index == 0 ? "" : index + 1 == parts.size() ? " and " : ", ").append(parts[index]);
+    }
+    return list;
+}
+
 // Resources whose operators are passed over, and what that does to the page.
 struct Unpainted {
     const char* category;
@@ -177,6 +208,139 @@ constexpr Unpainted kUnpainted[] = {
     {"Pattern", "pattern", "is not painted: what it fills takes the colour set before it"},
     {"Shading", "shading", "is not drawn"},
 };
+
+// ---- Content: the names that its operators use
+
+// The operators that reach a resource by a name operand, and the category that they look it up in.
+enum class Use { GraphicsState, Shading, XObject, Pattern, Font };
+struct NamingOperator {
+    std::string_view spelling;
+    Use use;
+};
+constexpr NamingOperator kNamingOperators[] = {
+    {"gs", Use::GraphicsState}, {"sh", Use::Shading},  {"Do", Use::XObject},
+    {"scn", Use::Pattern},      {"SCN", Use::Pattern}, {"Tf", Use::Font},
+};
+
+// Content is scanned up to this much, which a page of any real document stays well within.
+constexpr int32_t kLongestScanned = 64 << 20;
+constexpr int32_t kScanBlock = 1 << 16;
+// Forms inside forms, as deep as this, are looked into.
+constexpr int kDeepestForm = 8;
+
+bool isWhite(char byte) { return std::string_view(" \t\r\n\f\0", 6).find(byte) != std::string_view::npos; }
+bool isDelimiting(char byte) { return std::string_view("()<>[]{}/%", 10).find(byte) != std::string_view::npos; }
+bool isRegular(char byte) { return !isWhite(byte) && !isDelimiting(byte); }
+int hexValue(char byte) {
+    if (byte >= '0' && byte <= '9') return byte - '0';
+    if (byte >= 'a' && byte <= 'f') return byte - 'a' + 10;
+    if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
+    return -1;
+}
+
+// The decoded bytes of a content stream, or of an array of them, as far as they can be read. A stream that cannot be
+// read, as one whose filter the library lacks, is the drawing's to report: it adds nothing.
+void appendContent(OvoObj contents, std::string& text) {
+    if (isA(contents, OvoArray)) {
+        const int32_t count = OvoArrayLength(contents);
+        for (int32_t index = 0; index < count; ++index) {
+            const OvoObj part = OvoArrayGet(contents, index);
+            if (isA(part, OvoStream)) appendContent(part, text);
+        }
+        return;
+    }
+    if (!isA(contents, OvoStream)) return;
+    KSStm stm = nullptr;
+    try {
+        stm = OvoStreamOpenStm(contents, OvoOpenFiltered);
+        std::vector<char> block(kScanBlock);
+        while (text.size() < size_t(kLongestScanned)) {
+            const int32_t got = KSStmRead(block.data(), 1, kScanBlock, stm);
+            if (got <= 0) break;
+            text.append(block.data(), size_t(got));
+        }
+    } catch (const KSException&) {
+        // what was read is kept
+    }
+    if (stm) KSStmClose(stm);
+    text.push_back('\n');  // the streams of an array are joined as if by white space
+}
+
+// Calls `use` with each operator of kNamingOperators and the last name before it, as "/F1 9 Tf" names F1. Strings,
+// comments and the samples of inline images are passed over; nothing else of the content's syntax matters here.
+template <class Callback>
+void scanNames(std::string_view text, const Callback& use) {
+    std::string name;
+    bool hasName = false;
+    size_t at = 0;
+    const auto skipString = [&] {
+        int depth = 0;
+        for (; at < text.size(); ++at) {
+            if (text[at] == '\\') {
+                ++at;
+            } else if (text[at] == '(') {
+                ++depth;
+            } else if (text[at] == ')' && --depth == 0) {
+                ++at;
+                return;
+            }
+        }
+    };
+    // After ID and one byte of white space, up to white space, EI and white space or the end.
+    const auto skipSamples = [&] {
+        for (at += 1; at + 2 <= text.size(); ++at) {
+            if (isWhite(text[at - 1]) && text.compare(at, 2, "EI") == 0 &&
+                (at + 2 == text.size() || !isRegular(text[at + 2]))) {
+                at += 2;
+                return;
+            }
+        }
+        at = text.size();
+    };
+    while (at < text.size()) {
+        const char byte = text[at];
+        if (isWhite(byte)) {
+            ++at;
+        } else if (byte == '%') {
+            at = std::min(text.find_first_of("\r\n", at), text.size());
+        } else if (byte == '(') {
+            skipString();
+        } else if (byte == '<' && at + 1 < text.size() && text[at + 1] == '<') {
+            at += 2;
+        } else if (byte == '<') {
+            at = std::min(text.find('>', at), text.size());
+        } else if (byte == '/') {
+            name.clear();
+            for (++at; at < text.size() && isRegular(text[at]); ++at) {
+                const int high = text[at] == '#' && at + 2 < text.size() ? hexValue(text[at + 1]) : -1;
+                const int low = high < 0 ? -1 : hexValue(text[at + 2]);
+                if (low < 0) {
+                    name.push_back(text[at]);
+                } else {
+                    name.push_back(char(high << 4 | low));
+                    at += 2;
+                }
+            }
+            hasName = true;
+        } else if (!isRegular(byte)) {
+            ++at;
+        } else {
+            const size_t start = at;
+            while (at < text.size() && isRegular(text[at])) ++at;
+            const std::string_view token = text.substr(start, at - start);
+            const bool isNumber = std::string_view("+-.0123456789").find(token.front()) != std::string_view::npos;
+            if (isNumber) continue;
+            if (token == "ID") {
+                skipSamples();
+            } else if (hasName) {
+                for (const NamingOperator& naming : kNamingOperators) {
+                    if (token == naming.spelling) use(naming.use, name);
+                }
+            }
+            hasName = false;
+        }
+    }
+}
 
 // The library calls back from inside, where nothing may be thrown, so the fonts are gathered first.
 std::vector<PDFont> loadedFonts(PDDoc doc) {
@@ -205,14 +369,71 @@ bool hasCompactProgram(OvoObj font) {
     return isA(descriptor, OvoDict) && !isA(entryOf(descriptor, "FontFile3"), OvoNull);
 }
 
+// One page's content, and that of the forms that it draws, looked into for the resources that it uses.
+class UnreadParts::Visit {
+public:
+    Visit(UnreadParts& parts, OvoObj pageResources, const Warn& warn)
+        : parts_(parts), pageResources_(pageResources), warn_(warn) {}
+
+    void content(OvoObj contents, OvoObj resources, int depth) {
+        std::string text;
+        appendContent(contents, text);
+        // Each name is looked at once in a content, however often it is used.
+        std::set<std::pair<Use, std::string>> seen;
+        scanNames(text, [&](Use use, const std::string& name) {
+            if (seen.emplace(use, name).second) resource(use, name, resources, depth);
+        });
+    }
+
+private:
+    void resource(Use use, const std::string& name, OvoObj resources, int depth) {
+        const auto named = [&](const char* category) {
+            return entryOf(entryOf(resources, category), KSAtomFromString(name.c_str()));
+        };
+        switch (use) {
+        case Use::Font: return parts_.inspectFont(name, named("Font"), warn_);
+        case Use::GraphicsState: return parts_.inspectGraphicsState(name, named("ExtGState"), warn_);
+        case Use::Shading:
+            if (!isA(named("Shading"), OvoNull)) parts_.inspectUnpainted("Shading", name, warn_);
+            return;
+        case Use::Pattern:
+            if (!isA(named("Pattern"), OvoNull)) parts_.inspectUnpainted("Pattern", name, warn_);
+            return;
+        case Use::XObject: return xobject(name, named("XObject"), resources, depth);
+        }
+    }
+
+    void xobject(const std::string& key, OvoObj xobject, OvoObj resources, int depth) {
+        if (!isA(xobject, OvoStream)) return;
+        const OvoObj dict = OvoStreamDict(xobject);
+        const std::string name = fromDocumentText(key);
+        if (hasName(dict, "Subtype", "Image")) {
+            // A document may hold hundreds of such images, as the shadows of its shapes: each kind is told once.
+            if (const char* mask = unreadMaskOf(dict); mask && parts_.isNew(std::string("mask/") + mask)) {
+                warn_("the image " + name + " has a " + mask + ", which is not read: it is drawn as an opaque box");
+            }
+            return;
+        }
+        if (!hasName(dict, "Subtype", "Form") || !formsLookedInto_.insert(OvoObjGetID(xobject)).second) return;
+        const OvoObj own = entryOf(dict, "Resources");
+        if (!pageHoldsAll(own, pageResources_) && parts_.isNew(std::to_string(OvoObjGetID(xobject))))
+            warn_("the form " + name + " has resources of its own, which are not read: it uses the page's");
+        // What it uses of its own resources is lost as it would be on the page.
+        if (depth < kDeepestForm) content(xobject, isA(own, OvoDict) ? own : resources, depth + 1);
+    }
+
+    UnreadParts& parts_;
+    OvoObj pageResources_;
+    const Warn& warn_;
+    std::set<int32_t> formsLookedInto_;
+};
+
 void UnreadParts::inspect(PDPage page, const Warn& warn) {
     try {
         const OvoObj resources = PDPageGetOvoResources(page);
-        if (isA(resources, OvoDict)) {
-            inspectFonts(resources, warn);
-            inspectXObjects(resources, warn);
-            inspectGraphicsStates(resources, warn);
-            inspectUnpainted(resources, warn);
+        // Most pages use nothing that is lost, or only what has been told: their content is not read again.
+        if (isA(resources, OvoDict) && mayTellOf(resources)) {
+            Visit(*this, resources, warn).content(entryOf(PDPageGetOvoObj(page), "Contents"), resources, 0);
         }
         inspectAnnotations(page, warn);
     } catch (const KSException&) {
@@ -220,21 +441,44 @@ void UnreadParts::inspect(PDPage page, const Warn& warn) {
     }
 }
 
-void UnreadParts::inspectFonts(OvoObj resources, const Warn& warn) {
+bool UnreadParts::mayTellOf(OvoObj resources) {
     for (const auto& [key, font] : entriesOf(resources, "Font")) {
-        if (!isA(font, OvoDict)) continue;
-        // The library may have said already that the words of the font are wrong, when it found them.
-        const std::string misspelled = misspelledKey(libraryNameOf(key, font));
-        const bool tellOfLetters = hasLettersOnlyInItsMap(font) && !told_.contains(misspelled);
-        const std::string what = unreadFontParts(font, tellOfLetters);
-        if (what.empty() || !isNew(identityOf(font, "Font", key))) continue;
-        if (tellOfLetters) told_.insert(misspelled);
-        // A stand-in draws a compact program, as this says: the library's own word of that stand-in is not repeated.
-        if (const OvoObj base = entryOf(font, "BaseFont"); hasCompactProgram(font) && isA(base, OvoName))
-            told_.insert(standInKey(textOf(base)));
-        std::string message = "the font " + fontName(key, font);
-        warn(message.append(" ").append(what));
+        if (!untoldLossOf(OvoNameString(key), font).empty()) return true;
     }
+    for (const auto& [key, state] : entriesOf(resources, "ExtGState")) {
+        if (!untoldPartsOf(state).empty()) return true;
+    }
+    for (const Unpainted& unpainted : kUnpainted) {
+        if (!entriesOf(resources, unpainted.category).empty() &&
+            !told_.contains(std::string("unpainted/") + unpainted.category))
+            return true;
+    }
+    return std::ranges::any_of(entriesOf(resources, "XObject"), [&](const auto& entry) {
+        const OvoObj dict = isA(entry.second, OvoStream) ? OvoStreamDict(entry.second) : OvoNewNull();
+        return hasName(dict, "Subtype", "Form") || (hasName(dict, "Subtype", "Image") && untoldMaskOf(dict));
+    });
+}
+
+std::string UnreadParts::untoldLossOf(const std::string& key, OvoObj font) {
+    if (!isA(font, OvoDict) || told_.contains(identityOf(font, "Font", key))) return "";
+    return unreadFontParts(font, mayTellOfLetters(key, font));
+}
+
+bool UnreadParts::mayTellOfLetters(const std::string& key, OvoObj font) const {
+    // The library may have said already that the words of the font are wrong, when it found them.
+    return tellsOfWords_ && hasLettersOnlyInItsMap(font) && !told_.contains(misspelledKey(libraryNameOf(key, font)));
+}
+
+void UnreadParts::inspectFont(const std::string& key, OvoObj font, const Warn& warn) {
+    const std::string what = untoldLossOf(key, font);
+    if (what.empty()) return;
+    if (mayTellOfLetters(key, font)) told_.insert(misspelledKey(libraryNameOf(key, font)));
+    told_.insert(identityOf(font, "Font", key));
+    // A stand-in draws a compact program, as this says: the library's own word of that stand-in is not repeated.
+    if (const OvoObj base = entryOf(font, "BaseFont"); hasCompactProgram(font) && isA(base, OvoName))
+        told_.insert(standInKey(textOf(base)));
+    std::string message = "the font " + fontName(key, font);
+    warn(message.append(" ").append(what));
 }
 
 void UnreadParts::inspectStandIns(PDDoc doc, const Warn& warn) {
@@ -265,47 +509,52 @@ std::string UnreadParts::newlyMisspelled(const std::string& fontNames) {
     return untold;
 }
 
-void UnreadParts::inspectXObjects(OvoObj resources, const Warn& warn) {
-    for (const auto& [key, xobject] : entriesOf(resources, "XObject")) {
-        // What has been told of needs no second look.
-        const std::string identity = identityOf(xobject, "XObject", key);
-        if (!isA(xobject, OvoStream) || told_.contains(identity)) continue;
-        const OvoObj dict = OvoStreamDict(xobject);
-        const std::string name = textOf(key);
-        if (hasName(dict, "Subtype", "Image")) {
-            // A document may hold hundreds of such images, as the shadows of its shapes: each kind is told once.
-            const char* mask = unreadMaskOf(dict);
-            if (mask && isNew(std::string("mask/") + mask))
-                warn("the image " + name + " has a " + mask + ", which is not read: it is drawn as an opaque box");
-        } else if (hasName(dict, "Subtype", "Form")) {
-            const OvoObj own = entryOf(dict, "Resources");
-            if (!pageHoldsAll(own, resources) && isNew(identity))
-                warn("the form " + name + " has resources of its own, which are not read: it uses the page's");
-            // gs is passed over wherever it stands, and the form's own graphics states are never looked up.
-            if (!OvoObjEqual(own, resources)) inspectGraphicsStates(own, warn);
-        }
-    }
+const char* UnreadParts::untoldMaskOf(OvoObj image) {
+    const char* mask = unreadMaskOf(image);
+    return mask && !told_.contains(std::string("mask/") + mask) ? mask : nullptr;
 }
 
-void UnreadParts::inspectGraphicsStates(OvoObj resources, const Warn& warn) {
-    // A document may give each of its transparent shapes a graphics state: each thing asked for is told once.
-    for (const auto& [key, state] : entriesOf(resources, "ExtGState")) {
-        std::string asked;
-        for (const std::string& part : transparencyOf(state)) {
-            if (isNew("transparency/" + part)) asked.append(asked.empty() ? "" : ", ").append(part);
-        }
-        if (asked.empty()) continue;
-        warn("the graphics state " + textOf(key) + " asks for transparency (" + asked +
+// A document may give each of its transparent shapes a graphics state: each thing asked for is told once.
+std::vector<std::string> UnreadParts::untoldPartsOf(OvoObj state) {
+    std::vector<std::string> parts;
+    if (!isA(state, OvoDict)) return parts;
+    for (std::string& part : transparencyOf(state)) {
+        if (!told_.contains("transparency/" + part)) parts.push_back(std::move(part));
+    }
+    for (const Unapplied& unapplied : kUnapplied) {
+        if (!isA(entryOf(state, unapplied.key), OvoNull) && !told_.contains(std::string("unapplied/") + unapplied.what))
+            parts.emplace_back(unapplied.what);
+    }
+    return parts;
+}
+
+void UnreadParts::inspectGraphicsState(const std::string& key, OvoObj state, const Warn& warn) {
+    std::vector<std::string> asked, set;
+    for (const std::string& part : transparencyOf(state)) {
+        if (isNew("transparency/" + part)) asked.push_back(part);
+    }
+    for (const Unapplied& unapplied : kUnapplied) {
+        if (!isA(entryOf(state, unapplied.key), OvoNull) && isNew(std::string("unapplied/") + unapplied.what))
+            set.emplace_back(unapplied.what);
+    }
+    const std::string name = fromDocumentText(key);
+    if (!asked.empty()) {
+        std::string list;
+        for (const std::string& part : asked) list.append(list.empty() ? "" : ", ").append(part);
+        warn("the graphics state " + name + " asks for transparency (" + list +
              "), which is not drawn: the page is painted opaque");
+    }
+    if (!set.empty()) {
+        warn("the graphics state " + name + " sets " + listed(set) + (set.size() == 1 ? ", which is" : ", which are") +
+             " not applied");
     }
 }
 
 // A document may give each of its gradients a shading of its own: each kind is told once.
-void UnreadParts::inspectUnpainted(OvoObj resources, const Warn& warn) {
+void UnreadParts::inspectUnpainted(const char* category, const std::string& key, const Warn& warn) {
     for (const Unpainted& unpainted : kUnpainted) {
-        const Entries entries = entriesOf(resources, unpainted.category);
-        if (entries.empty() || !isNew(std::string("unpainted/") + unpainted.category)) continue;
-        warn("the " + std::string(unpainted.kind) + ' ' + textOf(entries.front().first) + ' ' + unpainted.effect);
+        if (std::string_view(unpainted.category) != category || !isNew(std::string("unpainted/") + category)) continue;
+        warn("the " + std::string(unpainted.kind) + ' ' + fromDocumentText(key) + ' ' + unpainted.effect);
     }
 }
 

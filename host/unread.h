@@ -1,11 +1,13 @@
 // What a page holds that the library passes over without a word: composite and FontFile3 fonts, fonts whose letters
-// only a ToUnicode map gives, forms with resources of their own, transparency, masked images, patterns, shadings and
-// the appearances of annotations; and the embedded fonts that it drew with a stand-in.
+// only a ToUnicode map gives, forms with resources of their own, transparency and the graphics state's other entries,
+// masked images, patterns, shadings and the appearances of annotations; and the embedded fonts that it drew with a
+// stand-in. Each is told of on the first page whose content uses it, not on one that only shares the resources.
 #pragma once
 
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <vern/vern.h>
 
@@ -14,6 +16,11 @@ namespace vern::host {
 class UnreadParts {
 public:
     using Warn = std::function<void(const std::string& message)>;
+
+    // The losses of words, as the letters of a font that only its ToUnicode map gives, are told only by commands that
+    // copy or find words.
+    void tellOfWordLosses() { tellsOfWords_ = true; }
+    bool tellsOfWordLosses() const { return tellsOfWords_; }
 
     // Calls `warn` for each such thing on the page that no earlier page had. Never raises: what cannot be read is the
     // drawing's to report.
@@ -29,16 +36,26 @@ public:
     std::string newlyMisspelled(const std::string& fontNames);
 
 private:
-    void inspectFonts(OvoObj resources, const Warn& warn);
-    void inspectXObjects(OvoObj resources, const Warn& warn);
-    void inspectGraphicsStates(OvoObj resources, const Warn& warn);
-    void inspectUnpainted(OvoObj resources, const Warn& warn);
+    class Visit;
+
+    // Whether the resources hold anything, other than a form, that would be told of if it were used.
+    bool mayTellOf(OvoObj resources);
+    // What is lost of the font, if anything that has not been told.
+    std::string untoldLossOf(const std::string& key, OvoObj font);
+    bool mayTellOfLetters(const std::string& key, OvoObj font) const;
+    std::vector<std::string> untoldPartsOf(OvoObj state);
+    const char* untoldMaskOf(OvoObj image);
+    // Each is given the name by which the content uses the resource.
+    void inspectFont(const std::string& key, OvoObj font, const Warn& warn);
+    void inspectGraphicsState(const std::string& key, OvoObj state, const Warn& warn);
+    void inspectUnpainted(const char* category, const std::string& key, const Warn& warn);
     void inspectAnnotations(PDPage page, const Warn& warn);
     bool isNew(const std::string& what) { return told_.insert(what).second; }
     static std::string standInKey(const std::string& fontName) { return "stand-in " + fontName; }
     static std::string misspelledKey(const std::string& fontName) { return "misspelled " + fontName; }
 
     std::set<std::string> told_;
+    bool tellsOfWords_ = false;
 };
 
 // Whether the font's program is embedded in the compact form (FontFile3), which the library does not read. May raise.

@@ -122,7 +122,7 @@ TEST(Text, WarnsOnceOfFontsAndFormsThatAreNotRead) {
     pdf.add("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 200] >>");
     pdf.add("<< /Type /Page /Parent 2 0 R /Resources 6 0 R /Contents 5 0 R >>");
     pdf.add("<< /Type /Page /Parent 2 0 R /Resources 10 0 R /Contents 5 0 R >>");
-    pdf.addStream("", "BT /C 9 Tf 9 9 Td <00410042> Tj /S 9 Tf (s) Tj ET /Fm Do");
+    pdf.addStream("", "BT /C 9 Tf 9 9 Td <00410042> Tj /S 9 Tf (s) Tj ET /Fm Do /Sh sh");
     pdf.add("<< /Font << /C 7 0 R /S 8 0 R >> /XObject << /Fm 9 0 R >> /Shading << /Sh << /ShadingType 2 >> >> >>");
     pdf.add("<< /Type /Font /Subtype /Type0 /BaseFont /Wide /Encoding /Identity-H /DescendantFonts [] >>");
     pdf.add(

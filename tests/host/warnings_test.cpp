@@ -64,7 +64,26 @@ const Case kCases[] = {
     {"blend mode", "/G gs", "/ExtGState << /G << /BM [/Screen /Normal] >> >>", "", {}, "(the blend mode Screen)"},
     {"opaque",
      "/G gs /H gs",
-     "/ExtGState << /G << /SMask /None /CA 1 /ca 1.0 /BM /Normal >> /H << /BM [/Compatible] /LW 2 >> >>",
+     "/ExtGState << /G << /SMask /None /CA 1 /ca 1.0 /BM /Normal >> /H << /BM [/Compatible] >> >>",
+     "",
+     {},
+     ""},
+    {"line style",
+     "/G gs 0 0 m 9 9 l S",
+     "/ExtGState << /G << /Type /ExtGState /LW 3 /D [[1 2] 0] /LC 1 >> >>",
+     "",
+     {},
+     "the graphics state G sets a line width, a line cap and a dash, which are not applied"},
+    {"a font",
+     "/G gs",
+     "/ExtGState << /G << /Font [8 0 R 9] >> >>",
+     "",
+     {PdfBuilder::stream("", ""), "<< /Subtype /Type1 /BaseFont /Courier >>"},
+     "the graphics state G sets a font, which is not applied"},
+    {"what changes nothing on screen",
+     "/G gs",
+     "/ExtGState << /G << /TR /Identity /BG /Default /UCR /Default /HT /Default /SA true /FL 1 /RI /Perceptual /OP "
+     "true /op true /OPM 1 >> >>",
      "",
      {},
      ""},
@@ -80,7 +99,22 @@ const Case kCases[] = {
      "",
      {imageWith("/Mask 8 0 R"), kMask},
      "the image Im has a stencil mask (Mask)"},
-    {"colour-key mask", "/Im Do", "/XObject << /Im 7 0 R >>", "", {imageWith("/Mask [0 9]")}, ""},
+    {"colour-key mask",
+     "/Im Do",
+     "/XObject << /Im 7 0 R >>",
+     "",
+     {imageWith("/Mask [0 9]")},
+     "the image Im has a colour-key mask (Mask), which is not read: it is drawn as an opaque box"},
+    {"losses that the content does not use",
+     "/Im Do /Fm Do 0 0 9 9 re f",
+     "/ExtGState << /G << /ca 0.5 /LW 2 >> >> /Shading << /Sh << /ShadingType 2 >> >> /Pattern << /P << "
+     "/PatternType 2 /Shading << /ShadingType 2 >> >> >> /Font << /W << /Subtype /Type0 /BaseFont /Wide /Encoding "
+     "/Identity-H /DescendantFonts [] >> >> /XObject << /Im 7 0 R /Fm 8 0 R /Masked 9 0 R >>",
+     "",
+     {kImage,
+      PdfBuilder::stream("/Subtype /Form /BBox [0 0 9 9]", "/Tag << /S (/G gs /Sh sh) >> BDC EMC % /W 9 Tf /P scn"),
+      imageWith("/SMask 7 0 R")},
+     ""},
     {"appearance",
      "",
      "",
@@ -161,7 +195,16 @@ TEST(Warnings, NameAFontWhoseCodesAreItsOwnWhereverItsWordsAreUsed) {
         " /FirstChar 1 /LastChar 1 /Widths [600] /FontDescriptor << /FontName /ABCDEF+Signs " +
         kOwnCodes + " >> >> >>";
     const std::string content = "BT /T 9 Tf 9 9 Td <01> Tj ET";
-    for (const char* command : {"render --dpi 9 -o -", "text", "find in.pdf x #", "print"}) {
+    // Only words are lost, and only where they are copied or found.
+    const struct {
+        const char* command;
+        bool copiesWords;
+    } commands[] = {{"render --dpi 9 -o -", false},
+                    {"text", true},
+                    {"text --rtf", true},
+                    {"find in.pdf x #", true},
+                    {"print", false}};
+    for (const auto& [command, copiesWords] : commands) {
         const Outcome run = runVern(command, twoPages(content, ownCodes, "", {toUnicode}));
         EXPECT_EQ(run.status, 0) << command << run.err;
         // Drawing it also says that the font is missing.
@@ -169,9 +212,10 @@ TEST(Warnings, NameAFontWhoseCodesAreItsOwnWhereverItsWordsAreUsed) {
                     testing::Contains(HasSubstr("has codes of its own, whose letters only its ToUnicode map gives, "
                                                 "which is not read: its words are copied and found as the wrong "
                                                 "letters"))
-                        .Times(1))
+                        .Times(copiesWords ? 1 : 0))
             << command;
-        EXPECT_THAT(run.err, HasSubstr("page 1: warning: the font ABCDEF+Signs (T) has codes")) << command;
+        EXPECT_EQ(run.err.find("page 1: warning: the font ABCDEF+Signs (T) has codes") != run.err.npos, copiesWords)
+            << command;
     }
 
     // Named codes, a Type 1 program that names its own, and a composite font, which is named for what it is.
@@ -268,6 +312,123 @@ TEST(Warnings, NameAFontWhoseLettersOnlyItsMapGivesOnceForBothCauses) {
     EXPECT_THAT(warningsIn(run.err), testing::Contains(HasSubstr("Greek")).Times(1)) << run.err;
 }
 
+// A warning that finds the log full is not stored, and does not keep its kind from being told on a later page.
+TEST(Warnings, NameAClampedNumberThatAFullLogDidNotHold) {
+    PdfBuilder pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 100 100] >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /Resources 5 0 R /Contents 6 0 R >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /Resources 5 0 R /Contents 7 0 R >>");
+    pdf.add("<< /Font << /C 8 0 R >> /XObject << /Im 10 0 R >> >>");
+    // The parser reads a few dozen operands at a time, and the drawing of each batch follows it: the clamped number
+    // comes after the image and the font are drawn.
+    std::string padding;
+    for (int count = 0; count < 40; ++count) padding += "0 0 m ";
+    const std::string clamped = "0.001 0 0 0.001 0 0 cm 0 0 m 90000 90000 l S";
+    pdf.addStream("", "frob BT /C 9 Tf 9 9 Td (A) Tj ET /Im Do " + padding + clamped);
+    pdf.addStream("", clamped);
+    pdf.add(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Cut /FirstChar 65 /LastChar 65 /Widths [600] /FontDescriptor "
+        "<< /FontName /Cut /Flags 32 /FontBBox [0 0 900 900] /ItalicAngle 0 /StemV 80 /FontFile 9 0 R >> >>");
+    pdf.addStream("/Length1 99 /Length2 0 /Length3 0", "%!FontType1-1.0: Cut");
+    pdf.addStream("/Subtype /Image /Width 9 /Height 9 /BitsPerComponent 8 /ColorSpace /DeviceGray", "\x80");
+    const Outcome run = runVern("render --dpi 9 -o -", pdf.finish());
+    EXPECT_EQ(run.status, 0);
+    // The log of a page holds three warnings.
+    EXPECT_THAT(warningsIn(run.err),
+                testing::ElementsAre(HasSubstr("page 1: warning: the embedded program of font Cut"),
+                                     HasSubstr("page 1: warning: an operator is not recognised (frob)"),
+                                     HasSubstr("page 1: warning: an image has too little data"),
+                                     HasSubstr("page 2: warning: a number is larger than the library holds")))
+        << run.err;
+}
+
+// The office suite gives all slides one resource dictionary: what only the second slide uses is told on that slide
+// alone. See deck.fodp: a line of text on the first, a gradient and a shape seen through on the second.
+TEST(Warnings, TellWhatOnlyOneSlideUsesOnThatSlide) {
+    const std::string deck = readDocument("deck.pdf");
+    ASSERT_NE(deck.find("/ExtGState << /EGS9 12 0 R >> /Font 13 0 R"), deck.npos);
+    const std::string shading = "page 2: warning: the shading P7 is not drawn";
+    const std::string transparency = "page 2: warning: the graphics state EGS9 asks for transparency";
+    const std::string letters = "page 1: warning: the font BAAAAA+LiberationSans (F1) has codes of its own";
+    const struct {
+        const char* command;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"render --dpi 9 -o - --pages 1", {}},
+        {"render --dpi 9 -o - --pages 3", {}},
+        {"render --dpi 9 -o -", {shading, transparency}},
+        {"print", {shading, transparency}},
+        {"text --pages 1", {letters}},
+        {"text", {letters, shading, transparency}},
+    };
+    for (const auto& test : cases) {
+        const Outcome run = runVern(test.command, deck);
+        EXPECT_EQ(run.status, 0) << test.command;
+        std::vector<testing::Matcher<const std::string&>> expected;
+        for (const std::string& warning : test.warnings) expected.push_back(HasSubstr(warning));
+        EXPECT_THAT(warningsIn(run.err), testing::ElementsAreArray(expected)) << test.command << run.err;
+    }
+}
+
+// A letter from the office suite, whose TrueType subset has codes of its own: drawing and printing it lose no word.
+// Ghostscript's compact programs of TeX's fonts may have codes of their own that are plain ASCII, which only the
+// program, not read, would tell: their words may be right. See make_maths.sh.
+TEST(Warnings, TellWordLossesOnlyWhereWordsAreMade) {
+    const std::string letter = readDocument("../../fonts/office/letter-liberation.pdf");
+    const std::string lost =
+        "the font BAAAAA+LiberationSerif (F1) has codes of its own, whose letters only its "
+        "ToUnicode map gives, which is not read: its words are copied and found as the wrong "
+        "letters, or not at all";
+    const std::string compact = readDocument("maths-compact.pdf");
+    const std::string mayBeLost =
+        "the font XWVQHY+CMMI10 (R11) is embedded in a compact form (FontFile3), which is "
+        "not read, so a substitute draws its text; and it has codes of its own, whose "
+        "letters only its ToUnicode map gives, which is not read: its words may be copied "
+        "and found as the wrong letters, or not at all";
+    const struct {
+        const std::string& file;
+        const char* command;
+        const std::string& warning;  // none if empty
+    } cases[] = {
+        {letter, "render --dpi 9 -o -", ""},
+        {letter, "print", ""},
+        {letter, "text", lost},
+        {letter, "text --rtf", lost},
+        {letter, "find in.pdf Dear #", lost},
+        {compact, "text", mayBeLost},
+    };
+    for (const auto& test : cases) {
+        const Outcome run = runVern(test.command, test.file);
+        EXPECT_EQ(run.status, 0) << test.command;
+        if (test.warning.empty()) {
+            EXPECT_THAT(warningsIn(run.err), testing::IsEmpty()) << test.command;
+        } else {
+            EXPECT_THAT(run.err, HasSubstr("page 1: warning: " + test.warning)) << test.command;
+        }
+    }
+    EXPECT_THAT(runVern("render --dpi 9 -o -", compact).err, testing::Not(HasSubstr("ToUnicode")));
+}
+
+// A composite font is named as not read; that its own entries lack the box and widths of its descendant is not told
+// again. See make_composite.sh: cairo's Greek on the first of two pages.
+TEST(Warnings, NameACompositeFontOnceForWhatItIs) {
+    const Outcome drawn = runVern("render --dpi 9 -o -", readDocument("composite.pdf"));
+    EXPECT_EQ(drawn.status, 0);
+    EXPECT_THAT(warningsIn(drawn.err),
+                testing::ElementsAre(HasSubstr("page 1: warning: the font ZLRZLS+DejaVuSans (f-0-1) is a composite "
+                                               "(Type 0) font, which is not read")))
+        << drawn.err;
+
+    // One whose descendant has no box does lack one.
+    const Outcome boxless = runVern(
+        "render --dpi 9 -o -",
+        twoPages("BT /W 9 Tf 9 9 Td <0041> Tj ET",
+                 "/Font << /W << /Subtype /Type0 /BaseFont /Wide /Encoding /Identity-H /DescendantFonts [<< /Subtype "
+                 "/CIDFontType2 /BaseFont /Wide /FontDescriptor << /FontName /Wide /Flags 4 >> >>] >> >>"));
+    EXPECT_THAT(boxless.err, HasSubstr("page 1: warning: a font's bounding box is missing or not valid (Wide)"));
+}
+
 // Two copies, from object `first` on, of an array that branches 16 ways at each of 8 levels. Compared leaf by leaf,
 // they would take hours.
 std::vector<std::string> branchingCopies(int first) {
@@ -297,13 +458,25 @@ TEST(Warnings, NameAFormOnlyForWhatThePageDoesNotHold) {
         {"an equal value", formWith("/Font << /D " + courier + " >>"), {}},
         {"graphics states, which nothing looks up", formWith("/ExtGState << /A << /LW 2 >> >>"), {}},
         {"a transparent graphics state",
-         formWith("/ExtGState << /A << /ca 0.3 >> >>"),
+         formWith("/ExtGState << /A << /ca 0.3 >> >>", "/A gs 0 0 9 9 re f"),
          {"the graphics state A asks for transparency (an opacity below 1)"}},
+        {"a shading of its own",
+         formWith("/Shading << /Sh0 << /ShadingType 2 >> >>", "/Sh0 sh"),
+         {"the form Fm has resources of its own", "the shading Sh0 is not drawn"}},
+        {"a pattern and a masked image of its own",
+         formWith("/Pattern << /P << /PatternType 2 /Shading << /ShadingType 2 >> >> >> /XObject << /Im 25 0 R >>",
+                  "/Pattern cs /P scn 0 0 9 9 re f /Im Do"),
+         {"the form Fm has resources of its own", "the pattern P is not painted",
+          "the image Im has a soft mask (SMask)",
+          "a pattern is missing from the page's resources or cannot be used (P)"}},
         {"a font of its own",
          formWith("/Font << /G " + courier + " >>", "BT /G 9 Tf (a) Tj ET"),
          {"the form Fm has resources of its own, which are not read: it uses the page's",
           "a font is missing from the page's resources (G, asked for by the form Fm)",
           "page 2: warning: a font is missing"}},
+        {"a font of its own beside an equal entry that is no dictionary",
+         formWith("/Extra [1] /Font << /D << /Subtype /Type1 /BaseFont /Helvetica >> >>", "BT /D 9 Tf (a) Tj ET"),
+         {"the form Fm has resources of its own, which are not read: it uses the page's"}},
         {"copies too costly to compare",
          formWith("/Branches << /B 9 0 R >>"),
          {"the form Fm has resources of its own, which are not read"}},
@@ -311,11 +484,13 @@ TEST(Warnings, NameAFormOnlyForWhatThePageDoesNotHold) {
     for (const auto& test : cases) {
         std::vector<std::string> objects = {test.form, courier};
         for (std::string& branching : branchingCopies(9)) objects.push_back(std::move(branching));
-        const Outcome run = runVern(
-            "render --dpi 9 -o -",
-            twoPages("/Fm Do",
-                     "/Font << /F 8 0 R /D " + courier + " >> /XObject << /Fm 7 0 R >> /Branches << /B 17 0 R >>", "",
-                     objects));
+        objects.push_back(imageWith("/SMask 26 0 R"));
+        objects.push_back(kImage);
+        const Outcome run =
+            runVern("render --dpi 9 -o -", twoPages("/Fm Do",
+                                                    "/Extra [1] /Font << /F 8 0 R /D " + courier +
+                                                        " >> /XObject << /Fm 7 0 R >> /Branches << /B 17 0 R >>",
+                                                    "", objects));
         EXPECT_EQ(run.status, 0) << test.what;
         std::vector<testing::Matcher<const std::string&>> expected;
         for (const char* warning : test.warnings) expected.push_back(HasSubstr(warning));
