@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/content_names.h"
 #include "host/objects.h"
 #include "host/terminal.h"
 
@@ -209,138 +210,8 @@ constexpr Unpainted kUnpainted[] = {
     {"Shading", "shading", "is not drawn"},
 };
 
-// ---- Content: the names that its operators use
-
-// The operators that reach a resource by a name operand, and the category that they look it up in.
-enum class Use { GraphicsState, Shading, XObject, Pattern, Font };
-struct NamingOperator {
-    std::string_view spelling;
-    Use use;
-};
-constexpr NamingOperator kNamingOperators[] = {
-    {"gs", Use::GraphicsState}, {"sh", Use::Shading},  {"Do", Use::XObject},
-    {"scn", Use::Pattern},      {"SCN", Use::Pattern}, {"Tf", Use::Font},
-};
-
-// Content is scanned up to this much, which a page of any real document stays well within.
-constexpr int32_t kLongestScanned = 64 << 20;
-constexpr int32_t kScanBlock = 1 << 16;
 // Forms inside forms, as deep as this, are looked into.
 constexpr int kDeepestForm = 8;
-
-bool isWhite(char byte) { return std::string_view(" \t\r\n\f\0", 6).find(byte) != std::string_view::npos; }
-bool isDelimiting(char byte) { return std::string_view("()<>[]{}/%", 10).find(byte) != std::string_view::npos; }
-bool isRegular(char byte) { return !isWhite(byte) && !isDelimiting(byte); }
-int hexValue(char byte) {
-    if (byte >= '0' && byte <= '9') return byte - '0';
-    if (byte >= 'a' && byte <= 'f') return byte - 'a' + 10;
-    if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
-    return -1;
-}
-
-// The decoded bytes of a content stream, or of an array of them, as far as they can be read. A stream that cannot be
-// read, as one whose filter the library lacks, is the drawing's to report: it adds nothing.
-void appendContent(OvoObj contents, std::string& text) {
-    if (isA(contents, OvoArray)) {
-        const int32_t count = OvoArrayLength(contents);
-        for (int32_t index = 0; index < count; ++index) {
-            const OvoObj part = OvoArrayGet(contents, index);
-            if (isA(part, OvoStream)) appendContent(part, text);
-        }
-        return;
-    }
-    if (!isA(contents, OvoStream)) return;
-    KSStm stm = nullptr;
-    try {
-        stm = OvoStreamOpenStm(contents, OvoOpenFiltered);
-        std::vector<char> block(kScanBlock);
-        while (text.size() < size_t(kLongestScanned)) {
-            const int32_t got = KSStmRead(block.data(), 1, kScanBlock, stm);
-            if (got <= 0) break;
-            text.append(block.data(), size_t(got));
-        }
-    } catch (const KSException&) {
-        // what was read is kept
-    }
-    if (stm) KSStmClose(stm);
-    text.push_back('\n');  // the streams of an array are joined as if by white space
-}
-
-// Calls `use` with each operator of kNamingOperators and the last name before it, as "/F1 9 Tf" names F1. Strings,
-// comments and the samples of inline images are passed over; nothing else of the content's syntax matters here.
-template <class Callback>
-void scanNames(std::string_view text, const Callback& use) {
-    std::string name;
-    bool hasName = false;
-    size_t at = 0;
-    const auto skipString = [&] {
-        int depth = 0;
-        for (; at < text.size(); ++at) {
-            if (text[at] == '\\') {
-                ++at;
-            } else if (text[at] == '(') {
-                ++depth;
-            } else if (text[at] == ')' && --depth == 0) {
-                ++at;
-                return;
-            }
-        }
-    };
-    // After ID and one byte of white space, up to white space, EI and white space or the end.
-    const auto skipSamples = [&] {
-        for (at += 1; at + 2 <= text.size(); ++at) {
-            if (isWhite(text[at - 1]) && text.compare(at, 2, "EI") == 0 &&
-                (at + 2 == text.size() || !isRegular(text[at + 2]))) {
-                at += 2;
-                return;
-            }
-        }
-        at = text.size();
-    };
-    while (at < text.size()) {
-        const char byte = text[at];
-        if (isWhite(byte)) {
-            ++at;
-        } else if (byte == '%') {
-            at = std::min(text.find_first_of("\r\n", at), text.size());
-        } else if (byte == '(') {
-            skipString();
-        } else if (byte == '<' && at + 1 < text.size() && text[at + 1] == '<') {
-            at += 2;
-        } else if (byte == '<') {
-            at = std::min(text.find('>', at), text.size());
-        } else if (byte == '/') {
-            name.clear();
-            for (++at; at < text.size() && isRegular(text[at]); ++at) {
-                const int high = text[at] == '#' && at + 2 < text.size() ? hexValue(text[at + 1]) : -1;
-                const int low = high < 0 ? -1 : hexValue(text[at + 2]);
-                if (low < 0) {
-                    name.push_back(text[at]);
-                } else {
-                    name.push_back(char(high << 4 | low));
-                    at += 2;
-                }
-            }
-            hasName = true;
-        } else if (!isRegular(byte)) {
-            ++at;
-        } else {
-            const size_t start = at;
-            while (at < text.size() && isRegular(text[at])) ++at;
-            const std::string_view token = text.substr(start, at - start);
-            const bool isNumber = std::string_view("+-.0123456789").find(token.front()) != std::string_view::npos;
-            if (isNumber) continue;
-            if (token == "ID") {
-                skipSamples();
-            } else if (hasName) {
-                for (const NamingOperator& naming : kNamingOperators) {
-                    if (token == naming.spelling) use(naming.use, name);
-                }
-            }
-            hasName = false;
-        }
-    }
-}
 
 // The library calls back from inside, where nothing may be thrown, so the fonts are gathered first.
 std::vector<PDFont> loadedFonts(PDDoc doc) {
@@ -376,30 +247,29 @@ public:
         : parts_(parts), pageResources_(pageResources), warn_(warn) {}
 
     void content(OvoObj contents, OvoObj resources, int depth) {
-        std::string text;
-        appendContent(contents, text);
+        const std::string text = readContent(contents);
         // Each name is looked at once in a content, however often it is used.
-        std::set<std::pair<Use, std::string>> seen;
-        scanNames(text, [&](Use use, const std::string& name) {
+        std::set<std::pair<NameUse, std::string>> seen;
+        scanNames(text, [&](NameUse use, const std::string& name) {
             if (seen.emplace(use, name).second) resource(use, name, resources, depth);
         });
     }
 
 private:
-    void resource(Use use, const std::string& name, OvoObj resources, int depth) {
+    void resource(NameUse use, const std::string& name, OvoObj resources, int depth) {
         const auto named = [&](const char* category) {
             return entryOf(entryOf(resources, category), KSAtomFromString(name.c_str()));
         };
         switch (use) {
-        case Use::Font: return parts_.inspectFont(name, named("Font"), warn_);
-        case Use::GraphicsState: return parts_.inspectGraphicsState(name, named("ExtGState"), warn_);
-        case Use::Shading:
+        case NameUse::Font: return parts_.inspectFont(name, named("Font"), warn_);
+        case NameUse::GraphicsState: return parts_.inspectGraphicsState(name, named("ExtGState"), warn_);
+        case NameUse::Shading:
             if (!isA(named("Shading"), OvoNull)) parts_.inspectUnpainted("Shading", name, warn_);
             return;
-        case Use::Pattern:
+        case NameUse::Pattern:
             if (!isA(named("Pattern"), OvoNull)) parts_.inspectUnpainted("Pattern", name, warn_);
             return;
-        case Use::XObject: return xobject(name, named("XObject"), resources, depth);
+        case NameUse::XObject: return xobject(name, named("XObject"), resources, depth);
         }
     }
 
