@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 
 #include "document/document.h"
 #include "fonts/font.h"
@@ -64,11 +65,22 @@ bool isExpertFont(std::string_view name) {
     return at != name.npos && !name.substr(at).starts_with("Expa");
 }
 
-// The two standard fonts of symbols, when a document names them bare: their codes mean no letters, yet nothing
-// names their glyphs, so the word finder can only copy the codes.
+constexpr std::string_view kStandardSymbolFonts[] = {"Symbol", "SymbolMT", "ZapfDingbats"};
+
+bool hasOwnProgram(const PDFontRec& font) {
+    const OvoObj descriptor = font.descriptor();
+    if (!objects::isDict(descriptor)) return false;
+    return std::ranges::any_of(
+        std::initializer_list<KSAtom>{"FontFile"_atom, "FontFile2"_atom, findAtom("FontFile3")},
+        [&](KSAtom key) { return key != KSAtomNull && !objects::isNull(OvoDictGet(descriptor, key)); });
+}
+
+// The two standard fonts of symbols, however a document describes them, when it does not embed them: their codes
+// mean no letters, yet nothing names their glyphs, so the word finder can only copy the codes. Office suites describe
+// them, with a style after a comma when it is one, and give the system's TrueType font its name.
 bool isStandardSymbolFont(const PDFontRec& font) {
-    const std::string_view name = font.nameText();
-    return objects::isNull(font.descriptor()) && (name == "Symbol" || name == "ZapfDingbats");
+    const std::string_view name = font.nameText().substr(0, font.nameText().find(','));
+    return std::ranges::find(kStandardSymbolFonts, name) != std::end(kStandardSymbolFonts) && !hasOwnProgram(font);
 }
 
 // Empty if the name has no suffix.
