@@ -183,6 +183,18 @@ void PDFontRec::loadEncoding() {
                                                        : &fontTable(doc).encodings.recordFor(*this);
 }
 
+// An encoding built on WinAnsiEncoding shares its names, so a filler that a /Differences array renames, even as a
+// bullet, is the writer's own glyph.
+void PDFontRec::loadFillers() {
+    const PDEncodingRec* own = isType3() ? nullptr : encoding();
+    fillersAreKnown_ = true;
+    if (!own) return;
+    const PDEncodingRec& winAnsi = builtInEncoding(kPDWinAnsiEncoding);
+    for (const uint8_t code : kWinAnsiFillers) {
+        if (own->glyphNames[code] && own->glyphNames[code] == winAnsi.glyphNames[code]) fillers_ |= fillerBit(code);
+    }
+}
+
 int16_t PDFontGetEncodingIndex(PDFont font) {
     return entry([&] { return required(font).encodingIndex; });
 }
