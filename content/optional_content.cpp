@@ -19,7 +19,7 @@ KSAtom atom(std::string_view text) { return findAtom(text); }
 
 OvoObj entryOf(OvoObj dict, std::string_view key) {
     const KSAtom name = atom(key);
-    return name != KSAtomNull && isDict(dict) ? OvoDictGet(dict, name) : kNull;
+    return name != KSAtomNull && (isDict(dict) || isStream(dict)) ? OvoDictGet(dict, name) : kNull;
 }
 
 bool isNamed(OvoObj obj, std::string_view name) { return isName(obj) && atomText(OvoNameValue(obj)) == name; }
