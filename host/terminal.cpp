@@ -30,18 +30,24 @@ char16_t characterOf(uint8_t code) {
     return code >= 0x80 && code < 0xA0 ? kExtraCharacters[code - 0x80] : code;
 }
 
-void appendUtf8(std::string& text, char32_t character) {
-    const auto continuation = [](char32_t bits) { return char(0x80 | (bits & 0x3F)); };
+// Every character of every word passes here on its way out.
+[[gnu::always_inline]] inline void appendUtf8(std::string& text, char16_t character) {
+    const auto continuation = [](int bits) { return char(0x80 | (bits & 0x3F)); };
     if (character < 0x80) {
         text += char(character);
     } else if (character < 0x800) {
         text += {char(0xC0 | character >> 6), continuation(character)};
-    } else if (character < 0x10000) {
-        text += {char(0xE0 | character >> 12), continuation(character >> 6), continuation(character)};
     } else {
-        text += {char(0xF0 | character >> 18), continuation(character >> 12), continuation(character >> 6),
-                 continuation(character)};
+        text += {char(0xE0 | character >> 12), continuation(character >> 6), continuation(character)};
     }
+}
+
+// The same for any character, beyond the Basic Multilingual Plane too.
+void appendUtf8(std::string& text, char32_t character) {
+    if (character < 0x10000) return appendUtf8(text, char16_t(character));
+    const auto continuation = [](char32_t bits) { return char(0x80 | (bits & 0x3F)); };
+    text += {char(0xF0 | character >> 18), continuation(character >> 12), continuation(character >> 6),
+             continuation(character)};
 }
 
 // A document's text string in UTF-16 begins with this byte order mark, big-endian.
