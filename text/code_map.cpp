@@ -128,7 +128,7 @@ struct CodeMaps::Naming {
           isExpert(isExpertFont(font.nameText())),
           isLatin(!isExpert && font.charSet == fonts::CharSet::Latin),
           freeForLayout(glyphNames ? kLayoutCodes : font.flags & kLayoutCodes),
-          copiesSymbols(!glyphNames && isStandardSymbolFont(font)) {}
+          copiesSymbols(copiesItsCodes(font) && isStandardSymbolFont(font)) {}
 
     uint64_t key() const {
         return uint64_t(reinterpret_cast<uintptr_t>(glyphNames)) << 6 | copiesSymbols << 5 | freeForLayout << 2 |
@@ -146,6 +146,10 @@ struct CodeMaps::Naming {
         const char* name = nameOf(code);
         return (!name || std::string_view(name) == ".notdef") && (freeForLayout & uint16_t(flag));
     }
+
+    // The font draws the glyphs of its program at its codes, yet the words copy the codes, or the Latin names that
+    // a built-in encoding gives them: only a Differences array names the glyphs that it means.
+    static bool copiesItsCodes(PDFontRec& font) { return font.encodingIndex < kPDFirstCustomEncoding; }
 
     // A font without an encoding of its own names its glyphs as its program does, when that can be read.
     static const char* const* glyphNamesOf(PDFontRec& font) {

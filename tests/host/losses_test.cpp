@@ -63,8 +63,8 @@ std::string marked(const std::string& tag, const std::string& properties) {
 const std::string kSymbolDescriptor =
     "<< /Type /FontDescriptor /FontName /Symbol /Flags 4 /FontBBox [0 -220 1113 1005] /ItalicAngle 0 /Ascent 1005 "
     "/Descent -220 /CapHeight 700 /StemV 80 >>";
-std::string symbolFont(const std::string& subtype, const std::string& name) {
-    return "/Font << /S << /Type /Font /Subtype /" + subtype + " /BaseFont /" + name +
+std::string symbolFont(const std::string& subtype, const std::string& name, const std::string& entries = "") {
+    return "/Font << /S << /Type /Font /Subtype /" + subtype + " /BaseFont /" + name + " " + entries +
            " /FirstChar 97 /LastChar 98 /Widths [631 549] /FontDescriptor 8 0 R >> "
            "/H << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>";
 }
@@ -127,6 +127,10 @@ const Case kCases[] = {
     {"Symbol in TrueType, bold", "text",
      controlThenLoss(shown("S", " "), shown("S", "ab"), symbolFont("TrueType", "SymbolMT,Bold"), {kSymbolDescriptor}),
      unspelled("SymbolMT,Bold")},
+    {"Symbol in WinAnsiEncoding", "text",
+     controlThenLoss(shown("H", "ab"), shown("S", "ab"), symbolFont("Type1", "Symbol", "/Encoding /WinAnsiEncoding"),
+                     {kSymbolDescriptor}),
+     unspelled("Symbol")},
 
     {"a euro written at 128", "text", readDocument("euro.pdf"), filled("Helvetica")},
     {"a filler in an array", kDraw,
