@@ -96,7 +96,7 @@ void noteOptionalXObject(Machine& machine, OvoObj stream) {
 }
 
 void noteMarkedContent(Machine& machine, KSAtom tag, KSAtom properties) {
-    if (tag != atom("OC") || !machine.page) return;
+    if (atomText(tag) != "OC" || !machine.page) return;
     noteOptionalContent(machine, machine.resources.find(atom("Properties"), properties));
 }
 

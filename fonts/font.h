@@ -120,7 +120,7 @@ struct PDFontRec {
     }
 
     // Of the codes at which WinAnsiEncoding has a bullet for want of a glyph, a mask of those that the font's encoding
-    // leaves so (see fonts::kWinAnsiFillers). The first use of a custom encoding may raise.
+    // leaves so (see fonts::kWinAnsiFillers). Reading a custom encoding's Differences the first time may raise.
     uint16_t winAnsiFillers() {
         if (!fillersAreKnown_) [[unlikely]]
             loadFillers();
