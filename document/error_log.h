@@ -18,6 +18,7 @@ enum class ErrorClass : uint32_t {
     OtherContent = 0x40,
     Untranslatable = 0x80,
     ClampedNumber = 0x100,
+    HiddenContent = 0x200,
 };
 
 // The first few problems of a document that did not stop the work. Nothing here raises.

@@ -75,6 +75,7 @@ bool PDPageLogDrawError(PDPage page, KSErrorCode code, const char* message) {
     case codeOf(ContentError::BadColorTable): log.addOnce(ErrorClass::ImageData, code); break;
     // A class of its own, so that no earlier warning hides a page that may have come out blank.
     case codeOf(ContentError::NumberClamped): log.addOnce(ErrorClass::ClampedNumber, code); break;
+    case codeOf(ContentError::HiddenContentDrawn): log.addOnce(ErrorClass::HiddenContent, code); break;
     default: log.addOnce(ErrorClass::OtherContent, code, message);
     }
     // The log keeps one error of a class, so it cannot be what tells a host that the page has a hole in it.

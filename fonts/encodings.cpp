@@ -74,8 +74,10 @@ int16_t baseEncodingOf(OvoObj dictionary, bool isLatin) {
     return isLatin ? kPDStandardEncoding : kPDNoEncoding;
 }
 
-// Only a text font's glyph names say what characters they are. The walk ends quietly at anything out of place.
-void PDEncodingApplyDifferences(OvoObj differences, bool isLatin, PDEncodingRec& record) {
+// Calls `visit(code, name)` for each glyph that a /Differences array names. The walk ends quietly at anything out of
+// place.
+template <class Visit>
+void forEachDifference(OvoObj differences, Visit&& visit) {
     int32_t code = 0;
     bool followsNumber = false;
     for (const OvoObj element : elements(differences)) {
@@ -86,12 +88,20 @@ void PDEncodingApplyDifferences(OvoObj differences, bool isLatin, PDEncodingRec&
         }
         if (!std::exchange(followsNumber, false)) ++code;
         if (code < 0 || code > 255 || !isName(element)) return;
-        const std::string_view name = atomText(OvoNameValue(element));
+        visit(uint8_t(code), atomText(OvoNameValue(element)));
+    }
+}
+
+// Only a text font's glyph names say what characters they are.
+void PDEncodingApplyDifferences(OvoObj differences, bool isLatin, PDEncodingRec& record) {
+    forEachDifference(differences, [&](uint8_t code, std::string_view name) {
         record.glyphNames[code] = name.data();
         record.toHost[code] = isLatin ? kHostCodes.codeOf(name) : kNoCode;
         record.toPDFDoc[code] = isLatin ? kPDFDocCodes.codeOf(name) : kNoCode;
-    }
+    });
 }
+
+constexpr uint16_t kAllFillers = uint16_t((1U << std::size(kWinAnsiFillers)) - 1);
 
 Owned<PDEncodingRec> PDFontBuildEncodingRec(OvoObj dictionary, bool isLatin, bool isSymbol) {
     auto record = make<PDEncodingRec>();
@@ -202,6 +212,24 @@ using namespace vern::fonts;
 void PDFontRec::loadEncoding() {
     encoding_ = encodingIndex < kPDFirstCustomEncoding ? &builtInEncoding(encodingIndex)
                                                        : &fontTable(doc).encodings.recordFor(*this);
+}
+
+// A filler that a /Differences array names, even as a bullet, is the writer's own glyph. A Type 3 font draws no
+// glyph that its procedures lack.
+void PDFontRec::loadFillers() {
+    uint16_t fillers = 0;
+    if (!isType3() && encodingIndex == kPDWinAnsiEncoding) {
+        fillers = kAllFillers;
+    } else if (!isType3() && encodingIndex >= kPDFirstCustomEncoding) {
+        const OvoObj dictionary = OvoDictGet(this->dictionary, "Encoding"_atom);
+        if (baseEncodingOf(dictionary, charSet == CharSet::Latin) == kPDWinAnsiEncoding) {
+            fillers = kAllFillers;
+            forEachDifference(OvoDictGet(dictionary, "Differences"_atom),
+                              [&](uint8_t code, std::string_view) { fillers &= uint16_t(~fillerBit(code)); });
+        }
+    }
+    fillers_ = fillers;
+    fillersAreKnown_ = true;
 }
 
 int16_t PDFontGetEncodingIndex(PDFont font) {

@@ -1,10 +1,24 @@
 #pragma once
 
+#include <iterator>
+
 #include <vern/fonts/encoding.h>
 
 #include "support/memory/hash_map.h"
 
 namespace vern::fonts {
+
+// The codes at which WinAnsiEncoding puts a bullet only because the code page had no character there. Writers of
+// today put the euro sign at 128.
+inline constexpr uint8_t kWinAnsiFillers[] = {127, 128, 129, 141, 142, 143, 144, 157, 158};
+
+// The bit of a code's place in kWinAnsiFillers, or 0 for a code that is not among them.
+constexpr uint16_t fillerBit(uint8_t code) {
+    for (size_t place = 0; place < std::size(kWinAnsiFillers); ++place) {
+        if (kWinAnsiFillers[place] == code) return uint16_t(1U << place);
+    }
+    return 0;
+}
 
 // `index` is below kPDFirstCustomEncoding.
 const PDEncodingRec& builtInEncoding(int16_t index);

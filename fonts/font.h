@@ -37,6 +37,7 @@ enum class FontFlag : uint16_t {
     NoXShow = 0x1000,
     EmptyType3BBox = 0x2000,
     HasRef = 0x4000,
+    LoggedFillers = 0x8000,  // logged: it shows codes that WinAnsiEncoding fills with a bullet
 };
 
 // What must be done to a font's codes before they are shown.
@@ -118,6 +119,14 @@ struct PDFontRec {
         return encoding_;
     }
 
+    // Of the codes at which WinAnsiEncoding has a bullet for want of a glyph, a mask of those that the font's encoding
+    // leaves so (see fonts::kWinAnsiFillers). Reading a custom encoding's Differences the first time may raise.
+    uint16_t winAnsiFillers() {
+        if (!fillersAreKnown_) [[unlikely]]
+            loadFillers();
+        return fillers_;
+    }
+
     // Never raises: a font whose descriptor cannot be read gets Helvetica's.
     PDFontMetrics metrics();
     void setMetrics(PDFontMetrics wanted);
@@ -154,8 +163,11 @@ struct PDFontRec {
 private:
     void loadWidths();
     void loadEncoding();
+    void loadFillers();
 
     bool widthsAreFinal_ = false;
+    bool fillersAreKnown_ = false;
+    uint16_t fillers_ = 0;
     const PDEncodingRec* encoding_ = nullptr;
     std::optional<PDFontMetrics> metrics_;
     vern::fonts::FontWidths widths_;

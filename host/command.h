@@ -21,8 +21,9 @@ public:
 
     void flag(const std::string& name, bool& value, const std::string& help);
     void text(const std::string& name, std::string& value, const std::string& help, Need need = Need::Optional);
-    // `value` holds the default.
-    void number(const std::string& name, int& value, int least, int most, const std::string& help);
+    // `value` holds the default. `what` names the number in a complaint, as "the resolution".
+    void number(const std::string& name, int& value, int least, int most, const std::string& what,
+                const std::string& help);
     void pages(PageRange& range);
 
 private:

@@ -100,8 +100,20 @@ void Options::text(const std::string& name, std::string& value, const std::strin
     app_.add_option(name, value, help)->required(need == Need::Required);
 }
 
-void Options::number(const std::string& name, int& value, int least, int most, const std::string& help) {
-    app_.add_option(name, value, help)->check(CLI::Range(least, most))->capture_default_str();
+// Decimal digits only: CLI11 would read "0x10" as sixteen, and call "72.5" out of range.
+void Options::number(const std::string& name, int& value, int least, int most, const std::string& what,
+                     const std::string& help) {
+    const auto read = [=, &value](const std::string& text) {
+        int number = 0;
+        const bool isDecimal = !text.empty() && text.find_first_not_of("0123456789") == text.npos;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (!isDecimal || error != std::errc() || number < least || number > most) {
+            throw CLI::ValidationError(name + ' ' + text, what + " must be a whole number from " +
+                                                              std::to_string(least) + " to " + std::to_string(most));
+        }
+        value = number;
+    };
+    app_.add_option_function<std::string>(name, read, help)->type_name("INT")->default_str(std::to_string(value));
 }
 
 void Options::pages(PageRange& range) {

@@ -56,6 +56,18 @@ bool fileHolds(const std::string& path, std::initializer_list<std::string_view> 
     return false;
 }
 
+// The filters of images that the library does not have, besides Flate, which has a cure of its own.
+constexpr std::string_view kFiltersNotHad[] = {"/JBIG2Decode", "/JPXDecode", "/Crypt"};
+
+// Those of them that the file uses, without their slashes.
+std::string filtersNotHadIn(const std::string& path) {
+    std::string names;
+    for (const std::string_view filter : kFiltersNotHad) {
+        if (fileHolds(path, {filter})) names += (names.empty() ? "" : ", ") + std::string(filter.substr(1));
+    }
+    return names;
+}
+
 bool mayMeanFlate(KSErrorCode code) {
     return code == kObjectErrorUnknownFilter || code == kContentErrorUnknownImageFilter ||
            code == kDocErrorFontNotExtracted;
@@ -93,16 +105,23 @@ std::string sentenceFor(KSErrorCode code) {
     return unknown;
 }
 
-std::string flateIsUnsupported() {
-    return "the document uses Flate compression, which is not supported" + std::string(kFlateCure);
+std::string flateIsUnsupported(const std::string& path) {
+    // qpdf cannot read an encrypted file without its password, unless that is empty.
+    const std::string_view cure = kFlateCure;
+    const size_t options = cure.find("qpdf ") + std::string_view("qpdf ").size();
+    const std::string password = fileHolds(path, {"/Encrypt"}) ? "--password=PASSWORD " : "";
+    return "the document uses Flate compression, which is not supported" + std::string(cure.substr(0, options)) +
+           password + std::string(cure.substr(options));
 }
 
 std::string explain(KSErrorCode code, const std::string& path, const std::string& detail) {
-    std::string sentence = sentenceFor(code) + (detail.empty() ? "" : " (" + detail + ")");
+    const std::string named =
+        detail.empty() && code == kContentErrorUnknownImageFilter ? filtersNotHadIn(path) : detail;
+    std::string sentence = sentenceFor(code) + (named.empty() ? "" : " (" + named + ")");
     // The library does not say which filter or structure it stopped at, so the file's own words must.
     if (mayMeanFlate(code) && fileHolds(path, {"/FlateDecode", "/Fl"})) {
         const std::string effect = code == kObjectErrorUnknownFilter ? "" : sentence + ": ";
-        return effect + flateIsUnsupported();
+        return effect + flateIsUnsupported(path);
     }
     if (meansNoObjects(code) && fileHolds(path, {"/XRef"})) {
         return "the document uses a cross-reference stream, which is not supported" + std::string(kXRefCure);

@@ -15,8 +15,8 @@ struct Failure {
 // Lower case and without a full stop, to follow a colon.
 std::string sentenceFor(KSErrorCode code);
 
-// That the document uses Flate, with the cure.
-std::string flateIsUnsupported();
+// That the document at `path` uses Flate, with the cure, which for an encrypted document needs its password.
+std::string flateIsUnsupported(const std::string& path);
 
 // The same for an error in the document at `path`, with the cure if the cause is one that has a known cure.
 // `detail` is what the library's log adds to the code, such as the name of a font.

@@ -152,7 +152,7 @@ public:
         PDDocGetVersion(doc, &major, &minor);
         line("PDF version", formatted("%d.%d", major, minor));
         describePages(document);
-        if (const auto page = firstPageInFlate(doc)) document.warn(flateIsUnsupported(), *page);
+        if (const auto page = firstPageInFlate(doc)) document.warn(flateIsUnsupported(document.path()), *page);
         describeSecurity(doc);
         if (outline_) listOutline(document);
         if (annotations_) listAnnotations(document);

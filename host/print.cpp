@@ -29,7 +29,7 @@ public:
     void declare(Options& options) override {
         options.text("-o,--output", path_, "Where the job goes; the standard output by default");
         options.pages(pages_);
-        options.number("--level", level_, 1, 2, "The printer's PostScript language level");
+        options.number("--level", level_, 1, 2, "the language level", "The printer's PostScript language level");
         options.flag("--binary", binary_, "The way to the printer takes any byte, so images need not be sent as text");
     }
 

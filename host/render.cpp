@@ -30,7 +30,7 @@ public:
         options.text("-o,--output", pattern_, "NAME.png or NAME.ppm, with %d for the page number; - streams PPM",
                      Options::Need::Required);
         options.pages(pages_);
-        options.number("--dpi", dpi_, 1, kMaxDpi, "Pixels to the inch");
+        options.number("--dpi", dpi_, 1, kMaxDpi, "the resolution", "Pixels to the inch");
     }
 
     void validate() override {

@@ -30,7 +30,8 @@ char16_t characterOf(uint8_t code) {
     return code >= 0x80 && code < 0xA0 ? kExtraCharacters[code - 0x80] : code;
 }
 
-void appendUtf8(std::string& text, char16_t character) {
+// Every character of every word passes here on its way out.
+[[gnu::always_inline]] inline void appendUtf8(std::string& text, char16_t character) {
     const auto continuation = [](int bits) { return char(0x80 | (bits & 0x3F)); };
     if (character < 0x80) {
         text += char(character);
@@ -39,6 +40,41 @@ void appendUtf8(std::string& text, char16_t character) {
     } else {
         text += {char(0xE0 | character >> 12), continuation(character >> 6), continuation(character)};
     }
+}
+
+// The same for any character, beyond the Basic Multilingual Plane too.
+void appendUtf8(std::string& text, char32_t character) {
+    if (character < 0x10000) return appendUtf8(text, char16_t(character));
+    const auto continuation = [](char32_t bits) { return char(0x80 | (bits & 0x3F)); };
+    text += {char(0xF0 | character >> 18), continuation(character >> 12), continuation(character >> 6),
+             continuation(character)};
+}
+
+// A document's text string in UTF-16 begins with this byte order mark, big-endian.
+constexpr std::string_view kUtf16Mark = "\xFE\xFF";
+
+constexpr char16_t kFirstHighSurrogate = 0xD800, kFirstLowSurrogate = 0xDC00, kPastLowSurrogates = 0xE000;
+
+bool isControl(char32_t character) { return character < ' ' || (character >= 0x7F && character < 0xA0); }
+
+// As far as the string is sound: an odd byte at the end, or a surrogate out of its pair, ends it.
+std::string fromUtf16(std::string_view bytes, bool& isSound) {
+    std::string result;
+    const auto unitAt = [&](size_t at) { return char16_t(uint8_t(bytes[at]) << 8 | uint8_t(bytes[at + 1])); };
+    size_t at = 0;
+    for (; at + 1 < bytes.size(); at += 2) {
+        char32_t character = unitAt(at);
+        if (character >= kFirstLowSurrogate && character < kPastLowSurrogates) break;
+        if (character >= kFirstHighSurrogate && character < kFirstLowSurrogate) {
+            const char16_t low = at + 3 < bytes.size() ? unitAt(at + 2) : 0;
+            if (low < kFirstLowSurrogate || low >= kPastLowSurrogates) break;
+            character = 0x10000 + ((character - kFirstHighSurrogate) << 10) + (low - kFirstLowSurrogate);
+            at += 2;
+        }
+        appendUtf8(result, isControl(character) ? U' ' : character);
+    }
+    isSound = at == bytes.size();
+    return result;
 }
 
 }  // namespace
@@ -50,6 +86,13 @@ std::string fromHostText(std::string_view text) {
 }
 
 std::string fromDocumentText(std::string text) {
+    if (text.starts_with(kUtf16Mark)) {
+        bool isSound = true;
+        std::string decoded = fromUtf16(std::string_view(text).substr(kUtf16Mark.size()), isSound);
+        if (!isSound)
+            complain("warning: a text string of the document is not sound UTF-16, and is shown as far as it is");
+        return decoded;
+    }
     auto* bytes = reinterpret_cast<uint8_t*>(text.data());
     PDXlateToHost(bytes, bytes, uint32_t(text.size()));
     return fromHostText(text);

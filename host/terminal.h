@@ -8,8 +8,9 @@
 
 namespace vern::host {
 
-// UTF-8 from the library's host encoding, code page 1252, and from the PDFDocEncoding of a document's own strings.
-// Control characters, which could steer a terminal, become spaces.
+// UTF-8 from the library's host encoding, code page 1252, and from a document's own strings: in PDFDocEncoding, or in
+// UTF-16 after a byte order mark. Control characters, which could steer a terminal, become spaces. A UTF-16 string
+// that is not sound is shown as far as it is, with a warning.
 std::string fromHostText(std::string_view text);
 std::string fromDocumentText(std::string text);
 // The way back from UTF-8, if the host encoding has all of the characters.

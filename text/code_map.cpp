@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 
 #include "document/document.h"
 #include "fonts/font.h"
@@ -64,11 +65,22 @@ bool isExpertFont(std::string_view name) {
     return at != name.npos && !name.substr(at).starts_with("Expa");
 }
 
-// The two standard fonts of symbols, when a document names them bare: their codes mean no letters, yet nothing
-// names their glyphs, so the word finder can only copy the codes.
+constexpr std::string_view kStandardSymbolFonts[] = {"Symbol", "SymbolMT", "ZapfDingbats"};
+
+bool hasOwnProgram(const PDFontRec& font) {
+    const OvoObj descriptor = font.descriptor();
+    if (!objects::isDict(descriptor)) return false;
+    return std::ranges::any_of(
+        std::initializer_list<KSAtom>{"FontFile"_atom, "FontFile2"_atom, findAtom("FontFile3")},
+        [&](KSAtom key) { return key != KSAtomNull && !objects::isNull(OvoDictGet(descriptor, key)); });
+}
+
+// The two standard fonts of symbols, however a document describes them, when it does not embed them: their codes
+// mean no letters, yet nothing names their glyphs, so the word finder can only copy the codes. Office suites describe
+// them, with a style after a comma when it is one, and give the system's TrueType font its name.
 bool isStandardSymbolFont(const PDFontRec& font) {
-    const std::string_view name = font.nameText();
-    return objects::isNull(font.descriptor()) && (name == "Symbol" || name == "ZapfDingbats");
+    const std::string_view name = font.nameText().substr(0, font.nameText().find(','));
+    return std::ranges::find(kStandardSymbolFonts, name) != std::end(kStandardSymbolFonts) && !hasOwnProgram(font);
 }
 
 // Empty if the name has no suffix.
@@ -116,7 +128,7 @@ struct CodeMaps::Naming {
           isExpert(isExpertFont(font.nameText())),
           isLatin(!isExpert && font.charSet == fonts::CharSet::Latin),
           freeForLayout(glyphNames ? kLayoutCodes : font.flags & kLayoutCodes),
-          copiesSymbols(!glyphNames && isStandardSymbolFont(font)) {}
+          copiesSymbols(copiesItsCodes(font) && isStandardSymbolFont(font)) {}
 
     uint64_t key() const {
         return uint64_t(reinterpret_cast<uintptr_t>(glyphNames)) << 6 | copiesSymbols << 5 | freeForLayout << 2 |
@@ -134,6 +146,10 @@ struct CodeMaps::Naming {
         const char* name = nameOf(code);
         return (!name || std::string_view(name) == ".notdef") && (freeForLayout & uint16_t(flag));
     }
+
+    // The font draws the glyphs of its program at its codes, yet the words copy the codes, or the Latin names that
+    // a built-in encoding gives them: only a Differences array names the glyphs that it means.
+    static bool copiesItsCodes(PDFontRec& font) { return font.encodingIndex < kPDFirstCustomEncoding; }
 
     // A font without an encoding of its own names its glyphs as its program does, when that can be read.
     static const char* const* glyphNamesOf(PDFontRec& font) {

@@ -14,6 +14,7 @@ namespace {
 using namespace objects;
 
 constexpr unsigned kMaxBitsPerComponent = 8;
+constexpr unsigned kDeepBitsPerComponent = 16;  // written by scanners and photo tools, and not read
 
 uint16_t atMost(uint16_t limit, int64_t value) {
     require(value >= 0 && value <= limit, ContentError::BadImage);
@@ -129,6 +130,7 @@ private:
 void deriveSizes(PDImageRec& image) {
     const unsigned bits = image.bitsPerComponent;
     require(!image.imageMask || (bits <= 1 && image.spaceComponents <= 1), ContentError::BadImageMask);
+    require(bits != kDeepBitsPerComponent, ContentError::SixteenBitImage);
     require(std::has_single_bit(bits) && bits <= kMaxBitsPerComponent, ContentError::BadImage);
 
     image.samplesPerPixel = image.isIndexed() ? 1 : image.spaceComponents;

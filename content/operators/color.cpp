@@ -60,11 +60,20 @@ void selectNamedSpace(Machine& machine, Paint& paint, KSAtom name) {
     }
 }
 
+// A space over another takes that one's family, so a tint or an index, which is one number, does not fill it: the
+// colour is painted black because it is not converted, not because the file is wrong.
+ContentError causeOfMismatch(const Paint& paint, size_t count) {
+    if (count != 1) return ContentError::WrongComponentCount;
+    const KSAtom own = ownFamily(paint.space);
+    if (own == "Separation"_atom) return ContentError::SeparationColorBlack;
+    return own == "Indexed"_atom ? ContentError::IndexedColorBlack : ContentError::WrongComponentCount;
+}
+
 // Gives the paint these components, once they are checked against its colour space.
 void readColor(Machine& machine, Paint& paint, std::span<const Fixed> components) {
     const KSAtom family = paint.family;
     if (components.size() != size_t(PDColorSpaceNumComps(family))) {
-        machine.report(ContentError::WrongComponentCount);
+        machine.report(causeOfMismatch(paint, components.size()));
         machine.state().fill.color = machine.state().stroke.color = grayColor(0);
         return;
     }

@@ -3,6 +3,7 @@
 #include "content/forms.h"
 #include "content/images/image.h"
 #include "content/machine.h"
+#include "content/optional_content.h"
 #include "objects/access.h"
 
 namespace vern::content {
@@ -40,6 +41,7 @@ bool resolve(Machine& machine, PDXObjectRec& xobject) {
     } else if (subtype != "PS"_atom) {
         machine.report(ContentError::UnknownXObjectType, KSAtomGetString(subtype));
     }
+    noteOptionalXObject(machine, stream);
     xobject.stream = stream;
     xobject.subtype = subtype;
     return xobject.isResolved();

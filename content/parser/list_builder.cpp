@@ -7,6 +7,7 @@
 #include "content/images/image.h"
 #include "content/machine.h"
 #include "content/operators/color.h"
+#include "content/optional_content.h"
 #include "content/parser/patterns.h"
 #include "objects/access.h"
 
@@ -117,12 +118,21 @@ void ListBuilder::apply(Op op) {
 
 void ListBuilder::applyUnknown(const char* word) {
     const bool isPassedOver = std::ranges::find(kPassedOver, std::string_view(word)) != std::end(kPassedOver);
+    if (std::string_view(word) == "BDC") noteProperties();
     if (compatibilityDepth_ == 0 && !isPassedOver) {
         if (unknownCount_ == 0) machine_.tell(ContentError::UnrecognizedOperator, word);
         unknownCount_ = saturatingAdd(unknownCount_, 1);
     }
     operands_.clear();
     paint(0);
+}
+
+// Marked content is drawn whatever its properties say, though a layer that the document hides is not meant to be.
+void ListBuilder::noteProperties() {
+    if (operands_.size() < 2) return;
+    const Operands operands = top(2);
+    if (operands[0].kind == Kind::Name && operands[1].kind == Kind::Name)
+        noteMarkedContent(machine_, KSAtom(operands[0].value), KSAtom(operands[1].value));
 }
 
 bool ListBuilder::sectionIsFull() const { return section_->byteSize() >= kSectionBytes; }

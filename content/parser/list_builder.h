@@ -45,6 +45,7 @@ private:
     }
     Fixed toFixed(Token operand);
     void noteClamped();
+    void noteProperties();
     void addWithNumbers(Op op, Operands numbers, uint16_t word = 0);
     void addPlain(Op op);
     void addAtLeast(Op op, Fixed least);

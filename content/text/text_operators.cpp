@@ -1,9 +1,14 @@
 #include "content/text/text_operators.h"
 
+#include <algorithm>
+
 #include "content/machine.h"
 #include "content/text/drawing.h"
 #include "content/text/greeking.h"
 #include "content/text/layout.h"
+#include "document/document.h"
+#include "fonts/encodings.h"
+#include "fonts/font.h"
 
 namespace vern::content {
 namespace {
@@ -101,6 +106,21 @@ void noteType3Codes(Machine& machine, Element element) {
     });
 }
 
+// Once for each font, where it first shows one of them: the engine draws WinAnsiEncoding's bullets as they are given.
+void noteWinAnsiFillers(PDFontRec& font, Element element) {
+    const uint16_t fillers = font.winAnsiFillers();
+    if (fillers == 0 || font.has(fonts::FontFlag::LoggedFillers)) return;
+    const auto isFiller = [&](uint8_t code) {
+        return code >= fonts::kWinAnsiFillers[0] && (fonts::fillerBit(code) & fillers) != 0;
+    };
+    bool shows = false;
+    element.forEachString([&](Bytes codes) { shows = shows || std::ranges::any_of(codes, isFiller); });
+    // When the log is full, a later page tells of it.
+    if (shows)
+        font.set(fonts::FontFlag::LoggedFillers,
+                 font.doc->errors.addToList(codeOf(DocError::WinAnsiBullets), font.nameText()));
+}
+
 // `first` counts the characters of the page before the string. Its trailing blanks matter only to a highlight.
 void drawString(Machine& machine, FixedPoint start, Bytes string, size_t drawnLength, int32_t first) {
     if (!hasHighlight(machine, first, string.size())) string = string.first(drawnLength);
@@ -139,6 +159,7 @@ void show(Machine& machine, Element element) {
     expectTextObject(machine, isArray ? Op::ShowArray : Op::Show);
     const TextState& text = machine.text();
     require(text.font != nullptr, ContentError::NoFont);
+    noteWinAnsiFillers(*text.font, element);
 
     // Even what is left out moves the text position, and counts for the highlights after it.
     if (machine.does(kRunBounds | kRunTextPositions)) PDTextElemBBox(machine, element);

@@ -62,6 +62,17 @@ TEST(Info, WarnsOfPagesInFlateWithTheCure) {
     }
 }
 
+// qpdf cannot read an encrypted document without its password, so the cure gives the option for it.
+TEST(Info, GivesTheCureForAnEncryptedDocumentInFlateWithThePassword) {
+    const std::string locked =
+        rewrittenByQpdf(withInfo(""), "--compress-streams=y --object-streams=disable --encrypt reader boss 40 --");
+    const Outcome run = runVern("info", locked, "VERN_PASSWORD=reader");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_THAT(run.err, HasSubstr("; convert it with: qpdf --password=PASSWORD --stream-data=uncompress "
+                                   "--object-streams=disable --externalize-inline-images --ii-min-bytes=0 in.pdf "
+                                   "out.pdf\n"));
+}
+
 TEST(Info, ListsClosedBookmarksOnceAndAnnotations) {
     PdfBuilder pdf = PdfBuilder::onePage("", "",
                                          "/Annots [<< /Subtype /Text /Rect [1 2 3 4] /T (Ann) /Contents (Why?\\r) >> 7"
@@ -190,6 +201,11 @@ TEST(Command, NamesAWordThatItCannotUseBeforeAnythingElse) {
         {"#", "a command is needed: info, render, text, find or print"},
         {"--plugin x.so info", "--plugin is not an option of vern itself; options follow the command"},
         {"render", "vern: --output is required; see vern render --help\n"},
+        {"render -o - --dpi abc", "vern: --dpi abc: the resolution must be a whole number from 1 to 2400; see vern"},
+        {"render -o - --dpi 72.5", "--dpi 72.5: the resolution must be a whole number"},
+        {"render -o - --dpi 0x10", "--dpi 0x10: the resolution must be a whole number"},
+        {"render -o - --dpi 2401", "--dpi 2401: the resolution must be a whole number from 1 to 2400"},
+        {"print --level 3", "--level 3: the language level must be a whole number from 1 to 2"},
     };
     for (const auto& test : cases) {
         const Outcome run = runVern(test.arguments, sound);

@@ -1,0 +1,172 @@
+// What vern says of a page that the engine draws or copies wrong for a cause of its own: the true cause, on the page
+// that has it, and nothing on a page that lacks it.
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/common/pdf_builder.h"
+#include "tests/common/qpdf.h"
+#include "tests/host/run_vern.h"
+
+namespace vern::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+// Two pages that share their resources: the first lacks the loss and the second has it, so that what is told once
+// for the document, or once for a font, is seen to be told of the second page alone. The objects count from 8.
+std::string controlThenLoss(const std::string& control, const std::string& loss, const std::string& resources,
+                            const std::vector<std::string>& objects = {}, const std::string& catalogEntries = "") {
+    PdfBuilder pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R " + catalogEntries + " >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 100 100] >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /Resources 5 0 R /Contents 6 0 R >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /Resources 5 0 R /Contents 7 0 R >>");
+    pdf.add("<< " + resources + " >>");
+    pdf.addStream("", control);
+    pdf.addStream("", loss);
+    for (const std::string& object : objects) pdf.add(object);
+    return pdf.finish();
+}
+
+std::string shown(const std::string& font, const std::string& codes) {
+    return "BT /" + font + " 9 Tf 9 50 Td (" + codes + ") Tj ET";
+}
+
+// Layers 8, 9 and 10: the default configuration turns off the second, and all that it does not turn on.
+const std::string kLayers =
+    "/Properties << /On 8 0 R /Off 9 0 R /Other 10 0 R /Both 11 0 R /Either 12 0 R >> "
+    "/XObject << /Shown 13 0 R /Hidden 14 0 R >> "
+    "/Font << /F << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>";
+const std::vector<std::string> kLayerObjects = {
+    "<< /Type /OCG /Name (On) >>",
+    "<< /Type /OCG /Name (Off) >>",
+    "<< /Type /OCG /Name (Other) >>",
+    "<< /Type /OCMD /OCGs [8 0 R 9 0 R] /P /AllOn >>",
+    "<< /Type /OCMD /OCGs [8 0 R 9 0 R] >>",
+    PdfBuilder::stream("/Subtype /Form /BBox [0 0 9 9] /OC 8 0 R", "0 0 9 9 re f"),
+    PdfBuilder::stream("/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray /OC 9 0 R",
+                       "\x80"),
+};
+std::string layered(const std::string& control, const std::string& loss, const std::string& configuration) {
+    return controlThenLoss(control, loss, kLayers, kLayerObjects,
+                           "/OCProperties << /OCGs [8 0 R 9 0 R 10 0 R] /D << " + configuration + " >> >>");
+}
+const std::string kOffList = "/OFF [9 0 R]";
+const std::string kOnlyOn = "/BaseState /OFF /ON [8 0 R]";
+std::string marked(const std::string& tag, const std::string& properties) {
+    return tag + " " + properties + " BDC BT /F 9 Tf 9 50 Td (Layer) Tj ET EMC";
+}
+
+const std::string kSymbolDescriptor =
+    "<< /Type /FontDescriptor /FontName /Symbol /Flags 4 /FontBBox [0 -220 1113 1005] /ItalicAngle 0 /Ascent 1005 "
+    "/Descent -220 /CapHeight 700 /StemV 80 >>";
+std::string symbolFont(const std::string& subtype, const std::string& name, const std::string& entries = "") {
+    return "/Font << /S << /Type /Font /Subtype /" + subtype + " /BaseFont /" + name + " " + entries +
+           " /FirstChar 97 /LastChar 98 /Widths [631 549] /FontDescriptor 8 0 R >> "
+           "/H << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>";
+}
+
+std::string winAnsiFonts(const std::string& differences) {
+    return "/Font << /W << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> "
+           "/D << /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding << /BaseEncoding /WinAnsiEncoding "
+           "/Differences [" +
+           differences + "] >> >> /S << /Type /Font /Subtype /Type1 /BaseFont /Courier >> >>";
+}
+
+const std::string kColorSpaces =
+    "/ColorSpace << /Spot [/Separation /Ink /DeviceCMYK 8 0 R] /Grey [/Separation /Ink /DeviceGray 8 0 R] "
+    "/Palette [/Indexed /DeviceRGB 1 <FF000000FF00>] >>";
+const std::vector<std::string> kTint = {"<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 1 0 0] /N 1 >>"};
+
+std::string withImage(const std::string& entries, const std::string& samples) {
+    return controlThenLoss(
+        "/Good Do", "/Bad Do", "/XObject << /Good 8 0 R /Bad 9 0 R >>",
+        {PdfBuilder::stream("/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray", "\x80"),
+         PdfBuilder::stream("/Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray " + entries, samples)});
+}
+
+const std::string kHidden = "warning: content of a hidden layer is drawn";
+std::string unspelled(const std::string& font) {
+    return "warning: a font's glyphs have no letters in the text's character set, so its words are copied and found "
+           "as the wrong letters (" +
+           font + ")";
+}
+std::string filled(const std::string& font) {
+    return "warning: a font shows a code that WinAnsiEncoding fills with a bullet, so it is drawn and copied as a "
+           "bullet, though newer writers mean another glyph there, as the euro sign at 128 (" +
+           font + ")";
+}
+
+struct Case {
+    const char* what;
+    const char* command;
+    std::string file;
+    std::string told;  // of the second page
+};
+
+const char* const kDraw = "render --dpi 9 -o -";
+
+const Case kCases[] = {
+    {"a group turned off", "text", layered(marked("/OC", "/On"), marked("/OC", "/Off"), kOffList), kHidden},
+    {"a group left off by the base state", kDraw, layered(marked("/OC", "/On"), marked("/OC", "/Other"), kOnlyOn),
+     kHidden},
+    {"other marked content", kDraw, layered(marked("/Span", "/Off"), marked("/P", "<< /MCID 0 >>"), kOffList), ""},
+    {"a membership that needs all on", kDraw, layered(marked("/OC", "/Either"), marked("/OC", "/Both"), kOffList),
+     kHidden},
+    {"a membership whose groups are all off", "text",
+     layered(marked("/OC", "/Other"), marked("/OC", "/Either"), "/BaseState /OFF /ON [10 0 R]"), kHidden},
+    {"an image of a hidden layer", kDraw, layered("/Shown Do", "/Hidden Do", kOffList), kHidden},
+    {"layers without a configuration", kDraw, controlThenLoss("", marked("/OC", "/Off"), kLayers, kLayerObjects), ""},
+
+    {"Symbol, described", "text",
+     controlThenLoss(shown("H", "ab"), shown("S", "ab"), symbolFont("Type1", "Symbol"), {kSymbolDescriptor}),
+     unspelled("Symbol")},
+    {"Symbol in TrueType, bold", "text",
+     controlThenLoss(shown("S", " "), shown("S", "ab"), symbolFont("TrueType", "SymbolMT,Bold"), {kSymbolDescriptor}),
+     unspelled("SymbolMT,Bold")},
+    {"Symbol in WinAnsiEncoding", "text",
+     controlThenLoss(shown("H", "ab"), shown("S", "ab"), symbolFont("Type1", "Symbol", "/Encoding /WinAnsiEncoding"),
+                     {kSymbolDescriptor}),
+     unspelled("Symbol")},
+
+    {"a euro written at 128", "text", readDocument("euro.pdf"), filled("Helvetica")},
+    {"a filler in an array", kDraw,
+     controlThenLoss("BT /D 9 Tf (\\200\\201) Tj /S 9 Tf (\\200) Tj ET", "BT /W 9 Tf [(a) 9 (\\235)] TJ ET",
+                     winAnsiFonts("128 /Euro /bullet")),
+     filled("Helvetica")},
+
+    {"a Separation colour", kDraw, readDocument("spot.pdf"),
+     "warning: a Separation colour, whose tints are not converted, is painted black"},
+    {"a tint of a grey alternate", kDraw, controlThenLoss("/Grey cs 1 scn 0 0 9 9 re f", "", kColorSpaces, kTint), ""},
+    {"an index", kDraw,
+     controlThenLoss("/DeviceRGB cs 1 0 0 sc 0 0 9 9 re f", "/Palette cs 1 sc 0 0 9 9 re f", kColorSpaces, kTint),
+     "warning: an Indexed colour given by its index alone, which is not looked up, is painted black"},
+    {"components too many for the alternate", kDraw,
+     controlThenLoss("", "/Spot cs 1 0 scn 0 0 9 9 re f", kColorSpaces, kTint),
+     "warning: a colour has the wrong number of components"},
+
+    {"a JPEG 2000 image", kDraw, withImage("/BitsPerComponent 8 /Filter /JPXDecode", "\xFF\x4F"),
+     "an image uses a filter that the library does not have (JPXDecode)"},
+    {"an image of 16 bits", kDraw, withImage("/BitsPerComponent 16", "\x80\x00"),
+     "an image has 16 bits a component, which the library does not read"},
+};
+
+TEST(Losses, AreToldOnThePageThatHasThemWithTheirCause) {
+    for (const Case& test : kCases) {
+        const Outcome run = runVern(test.command, test.file);
+        EXPECT_THAT(run.err, Not(HasSubstr("page 1:"))) << test.what;
+        if (test.told.empty()) {
+            EXPECT_EQ(run.err, "") << test.what;
+        } else {
+            EXPECT_THAT(run.err, HasSubstr("page 2: " + test.told)) << test.what << "\n" << run.err;
+        }
+        const bool fails = test.told.find("warning:") == std::string::npos && !test.told.empty();
+        EXPECT_EQ(run.status, fails ? 1 : 0) << test.what;
+    }
+}
+
+}  // namespace
+}  // namespace vern::test
