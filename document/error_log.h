@@ -17,7 +17,6 @@ enum class ErrorClass : uint32_t {
     Thumbnail = 0x20,
     OtherContent = 0x40,
     Untranslatable = 0x80,
-    ClampedNumber = 0x100,
     HiddenContent = 0x200,
 };
 

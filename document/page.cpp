@@ -63,8 +63,7 @@ bool isUndecodable(KSErrorCode code) {
 bool PDPageLogDrawError(PDPage page, KSErrorCode code, const char* message) {
     ErrorLog& log = page->doc.errors;
     const auto addOnceForPage = [&](PageFlag logged, const char* text) {
-        if (!page->has(logged)) log.add(code, text);
-        page->set(logged);
+        if (!page->has(logged) && log.add(code, text)) page->set(logged);
     };
     switch (code) {
     case codeOf(ContentError::UnknownOperator): addOnceForPage(PageFlag::LoggedUnknownOperator, message); break;
@@ -73,8 +72,8 @@ bool PDPageLogDrawError(PDPage page, KSErrorCode code, const char* message) {
     case codeOf(PageError::BadFontMatrix): log.addOnce(ErrorClass::FontMatrix, code); break;
     case codeOf(ContentError::ImageDataTooShort):
     case codeOf(ContentError::BadColorTable): log.addOnce(ErrorClass::ImageData, code); break;
-    // A class of its own, so that no earlier warning hides a page that may have come out blank.
-    case codeOf(ContentError::NumberClamped): log.addOnce(ErrorClass::ClampedNumber, code); break;
+    // Told for each page that has one, which may have come out blank, and hidden by no warning of another kind.
+    case codeOf(ContentError::NumberClamped): addOnceForPage(PageFlag::LoggedClampedNumber, nullptr); break;
     case codeOf(ContentError::HiddenContentDrawn): log.addOnce(ErrorClass::HiddenContent, code); break;
     default: log.addOnce(ErrorClass::OtherContent, code, message);
     }

@@ -15,6 +15,7 @@ enum class PageFlag : uint32_t {
     LoggedMissingFont = 0x02,
     LoggedUnknownOperator = 0x04,
     LoggedIllegalInText = 0x08,
+    LoggedClampedNumber = 0x10,
     NoContents = 0x40,
     StopsWordFinder = 0x80,
 };

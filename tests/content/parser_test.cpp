@@ -165,8 +165,9 @@ TEST_F(ParserTest, ShadingsAndMarkedContentAreLeftOutWithoutAWord) {
     }
 }
 
-// A clamped number may leave the whole page blank, so no earlier warning hides it; and it is told once.
-TEST_F(ParserTest, AClampedNumberIsLoggedOnceForTheDocument) {
+// A clamped number may leave the whole page blank, so no earlier warning hides it; and it is told once for each page
+// that has one.
+TEST_F(ParserTest, AClampedNumberIsLoggedOnceForEachPage) {
     const auto logged = [](PDDoc doc) {
         std::vector<KSErrorCode> codes;
         for (int32_t index = 0; index < PDDocGetNumErrors(doc); ++index) {
@@ -201,8 +202,7 @@ TEST_F(ParserTest, AClampedNumberIsLoggedOnceForTheDocument) {
     for (const int32_t number : {0, 1}) {
         const PDPage page = PDDocAcquirePage(doc, number);
         Sheet().draw(page);
-        const std::vector<KSErrorCode> once = {codeOf(NumberClamped)};
-        EXPECT_EQ(logged(doc), number == 0 ? once : std::vector<KSErrorCode>()) << number;
+        EXPECT_EQ(logged(doc), std::vector<KSErrorCode>{codeOf(NumberClamped)}) << number;
         PDDocClearErrors(doc);
         PDPageRelease(page);
     }

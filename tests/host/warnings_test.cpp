@@ -127,12 +127,6 @@ const Case kCases[] = {
      "/Annots [<< /Subtype /Widget /F 2 /Rect [0 0 9 9] /AP << /N 7 0 R >> >> << /Subtype /Link /Rect [0 0 9 9] >>]",
      {PdfBuilder::stream("/Subtype /Form /BBox [0 0 9 9]", "0 0 9 9 re f")},
      ""},
-    {"huge coordinates",
-     "0.001 0 0 0.001 0 0 cm 0 0 m 90000 90000 l S",
-     "",
-     "",
-     {},
-     "a number is larger than the library holds (32,767 either way), and is clamped"},
     {"shading", "/Sh sh", "/Shading << /Sh << /ShadingType 2 >> >>", "", {}, "the shading Sh is not drawn"},
     {"shading pattern",
      "/Pattern cs /P scn 0 0 9 9 re f",
@@ -312,35 +306,45 @@ TEST(Warnings, NameAFontWhoseLettersOnlyItsMapGivesOnceForBothCauses) {
     EXPECT_THAT(warningsIn(run.err), testing::Contains(HasSubstr("Greek")).Times(1)) << run.err;
 }
 
-// A warning that finds the log full is not stored, and does not keep its kind from being told on a later page.
-TEST(Warnings, NameAClampedNumberThatAFullLogDidNotHold) {
-    PdfBuilder pdf;
-    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 100 100] >>");
-    pdf.add("<< /Type /Page /Parent 2 0 R /Resources 5 0 R /Contents 6 0 R >>");
-    pdf.add("<< /Type /Page /Parent 2 0 R /Resources 5 0 R /Contents 7 0 R >>");
-    pdf.add("<< /Font << /C 8 0 R >> /XObject << /Im 10 0 R >> >>");
+// A clamped number is told on each page that has one, unless the page's log is full: three other warnings fill it.
+TEST(Warnings, NameAClampedNumberOnEachPageWhoseLogHoldsIt) {
+    const auto twoPagesThatClamp = [](const std::string& firstPageBefore) {
+        PdfBuilder pdf;
+        pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.add("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 100 100] >>");
+        pdf.add("<< /Type /Page /Parent 2 0 R /Resources 5 0 R /Contents 6 0 R >>");
+        pdf.add("<< /Type /Page /Parent 2 0 R /Resources 5 0 R /Contents 7 0 R >>");
+        pdf.add("<< /Font << /C 8 0 R >> /XObject << /Im 10 0 R >> >>");
+        const std::string clamped = "0.001 0 0 0.001 0 0 cm 0 0 m 90000 90000 l S";
+        pdf.addStream("", firstPageBefore + clamped);
+        pdf.addStream("", clamped);
+        pdf.add(
+            "<< /Type /Font /Subtype /Type1 /BaseFont /Cut /FirstChar 65 /LastChar 65 /Widths [600] /FontDescriptor "
+            "<< /FontName /Cut /Flags 32 /FontBBox [0 0 900 900] /ItalicAngle 0 /StemV 80 /FontFile 9 0 R >> >>");
+        pdf.addStream("/Length1 99 /Length2 0 /Length3 0", "%!FontType1-1.0: Cut");
+        pdf.addStream("/Subtype /Image /Width 9 /Height 9 /BitsPerComponent 8 /ColorSpace /DeviceGray", "\x80");
+        return pdf.finish();
+    };
     // The parser reads a few dozen operands at a time, and the drawing of each batch follows it: the clamped number
     // comes after the image and the font are drawn.
     std::string padding;
     for (int count = 0; count < 40; ++count) padding += "0 0 m ";
-    const std::string clamped = "0.001 0 0 0.001 0 0 cm 0 0 m 90000 90000 l S";
-    pdf.addStream("", "frob BT /C 9 Tf 9 9 Td (A) Tj ET /Im Do " + padding + clamped);
-    pdf.addStream("", clamped);
-    pdf.add(
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Cut /FirstChar 65 /LastChar 65 /Widths [600] /FontDescriptor "
-        "<< /FontName /Cut /Flags 32 /FontBBox [0 0 900 900] /ItalicAngle 0 /StemV 80 /FontFile 9 0 R >> >>");
-    pdf.addStream("/Length1 99 /Length2 0 /Length3 0", "%!FontType1-1.0: Cut");
-    pdf.addStream("/Subtype /Image /Width 9 /Height 9 /BitsPerComponent 8 /ColorSpace /DeviceGray", "\x80");
-    const Outcome run = runVern("render --dpi 9 -o -", pdf.finish());
-    EXPECT_EQ(run.status, 0);
-    // The log of a page holds three warnings.
-    EXPECT_THAT(warningsIn(run.err),
+    const std::string fillsTheLog = "frob BT /C 9 Tf 9 9 Td (A) Tj ET /Im Do " + padding;
+
+    const Outcome full = runVern("render --dpi 9 -o -", twoPagesThatClamp(fillsTheLog));
+    EXPECT_EQ(full.status, 0);
+    EXPECT_THAT(warningsIn(full.err),
                 testing::ElementsAre(HasSubstr("page 1: warning: the embedded program of font Cut"),
                                      HasSubstr("page 1: warning: an operator is not recognised (frob)"),
                                      HasSubstr("page 1: warning: an image has too little data"),
                                      HasSubstr("page 2: warning: a number is larger than the library holds")))
-        << run.err;
+        << full.err;
+
+    const Outcome both = runVern("render --dpi 9 -o -", twoPagesThatClamp(""));
+    EXPECT_THAT(warningsIn(both.err),
+                testing::ElementsAre(HasSubstr("page 1: warning: a number is larger than the library holds"),
+                                     HasSubstr("page 2: warning: a number is larger than the library holds")))
+        << both.err;
 }
 
 // The office suite gives all slides one resource dictionary: what only the second slide uses is told on that slide
