@@ -122,16 +122,25 @@ std::optional<FixedRect> statedBox(const PDFontRec& font) {
     return toEms(standard->left, standard->top, standard->right, standard->bottom);
 }
 
+// A program may draw its glyphs in a space of its own, taller, sheared or upside down, and a box in thousandths of an
+// em is in that space too.
+FixedRect throughProgramMatrix(const PDFontRec& font, const FixedRect& box) {
+    FixedMatrix matrix = kIdentityMatrix;
+    const Error failure{caught([&] { matrix = PDFontReadProgramMatrix(font).value_or(kIdentityMatrix); })};
+    if (isTransient(failure)) raise(failure.code);
+    return matrix == kIdentityMatrix ? box : transformRect(matrix, box);
+}
+
 void setBox(PDFontRec& font) {
     constexpr FixedRect kForEmptyBox = toEms(0, 1000, 1000, -500), kForMissingBox = toEms(0, 1500, 1000, -500);
-    if (font.isType3()) {
-        setType3Box(font);
-    } else if (const auto box = statedBox(font)) {
+    if (font.isType3()) return setType3Box(font);
+    if (const auto box = statedBox(font)) {
         font.box = isEmpty(*box) ? kForEmptyBox : *box;
     } else {
         font.box = kForMissingBox;
         warnOnce(font, DocError::BadFontBBox);
     }
+    font.box = throughProgramMatrix(font, font.box);
 }
 
 uint64_t likenessOf(const PDFontRec& font) {
