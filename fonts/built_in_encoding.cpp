@@ -133,8 +133,11 @@ std::optional<FixedMatrix> fontMatrixOf(std::string_view clearText) {
     Words words(clearText);
     if (!words.skipPast("/FontMatrix") || words.next() != "[") return std::nullopt;
     std::array<double, kMatrixEntries> entries{};
-    for (double& entry : entries)
-        if (!(entry = numberOf(words.next()).value_or(HUGE_VAL), std::isfinite(entry))) return std::nullopt;
+    for (double& entry : entries) {
+        const std::optional<double> number = numberOf(words.next());
+        if (!number || !std::isfinite(*number)) return std::nullopt;
+        entry = *number;
+    }
     if (words.next() != "]") return std::nullopt;
 
     const auto perThousand = [](double entry) { return doubleToFixed(entry * kUnitsPerEm); };
