@@ -87,21 +87,6 @@ std::optional<double> numberOf(std::string_view word) {
     return failure == std::errc{} && end == word.data() + word.size() ? std::optional(value) : std::nullopt;
 }
 
-// The clear text of the font's own Type 1 program, or nothing when it has none.
-std::optional<String> clearTextOf(const PDFontRec& font) {
-    if (font.subtype != "Type1"_atom && font.subtype != "MMType1"_atom) return std::nullopt;
-    const OvoObj descriptor = font.descriptor();
-    const OvoObj program = isDict(descriptor) ? OvoDictGet(descriptor, "FontFile"_atom) : kNull;
-    if (!isStream(program)) return std::nullopt;
-
-    const OvoObj stated = OvoDictGet(program, "Length1"_atom);
-    const int32_t length = isNumber(stated) ? std::clamp(OvoIntegerValue(stated), 0, kMostClearText) : kMostClearText;
-    String text(size_t(length), '\0');
-    const OwnedStream stream(OvoStreamOpenStm(program, OvoOpenFiltered));
-    text.resize(size_t(std::max(KSStmRead(text.data(), 1, length, stream.get()), 0)));
-    return text;
-}
-
 std::string_view withoutSegmentHeader(std::string_view clearText) {
     if (clearText.size() > kSegmentHeaderSize && uint8_t(clearText[0]) == kSegmentMarker)
         clearText.remove_prefix(kSegmentHeaderSize);
@@ -124,9 +109,27 @@ Owned<BuiltInEncoding> builtInEncodingOf(std::string_view clearText) {
     return isCount ? readPuts(words) : nullptr;
 }
 
-Owned<BuiltInEncoding> PDFontReadBuiltInEncoding(const PDFontRec& font) {
-    const std::optional<String> text = clearTextOf(font);
-    return text ? builtInEncodingOf(withoutSegmentHeader(*text)) : nullptr;
+std::string_view ProgramClearText::text() {
+    if (text_) return withoutSegmentHeader(*text_);
+    String read;
+    if (font_.subtype == "Type1"_atom || font_.subtype == "MMType1"_atom) {
+        const OvoObj descriptor = font_.descriptor();
+        const OvoObj program = isDict(descriptor) ? OvoDictGet(descriptor, "FontFile"_atom) : kNull;
+        if (isStream(program)) {
+            const OvoObj stated = OvoDictGet(program, "Length1"_atom);
+            const int32_t length =
+                isNumber(stated) ? std::clamp(OvoIntegerValue(stated), 0, kMostClearText) : kMostClearText;
+            read.resize(size_t(length));
+            const OwnedStream stream(OvoStreamOpenStm(program, OvoOpenFiltered));
+            read.resize(size_t(std::max(KSStmRead(read.data(), 1, length, stream.get()), 0)));
+        }
+    }
+    text_ = std::move(read);
+    return withoutSegmentHeader(*text_);
+}
+
+Owned<BuiltInEncoding> PDFontReadBuiltInEncoding(ProgramClearText& program) {
+    return builtInEncodingOf(program.text());
 }
 
 std::optional<FixedMatrix> fontMatrixOf(std::string_view clearText) {
@@ -145,10 +148,7 @@ std::optional<FixedMatrix> fontMatrixOf(std::string_view clearText) {
                        perThousand(entries[3]), doubleToFixed(entries[4]), doubleToFixed(entries[5])};
 }
 
-std::optional<FixedMatrix> PDFontReadProgramMatrix(const PDFontRec& font) {
-    const std::optional<String> text = clearTextOf(font);
-    return text ? fontMatrixOf(withoutSegmentHeader(*text)) : std::nullopt;
-}
+std::optional<FixedMatrix> PDFontReadProgramMatrix(ProgramClearText& program) { return fontMatrixOf(program.text()); }
 
 std::optional<std::bitset<256>> PDFontReadTrueTypeCodes(const PDFontRec& font) {
     if (font.subtype != "TrueType"_atom) return std::nullopt;

@@ -9,9 +9,22 @@
 
 namespace vern::fonts {
 
+// The clear text of a font's own Type 1 program, read when first asked for and then kept for the other questions.
+class ProgramClearText {
+public:
+    explicit ProgramClearText(const PDFontRec& font) : font_(font) {}
+
+    // Empty when the font has no such program. Raises only what reading a stream raises.
+    std::string_view text();
+
+private:
+    const PDFontRec& font_;
+    std::optional<String> text_;
+};
+
 // Null when the font has no Type 1 program of its own, or when its clear text sets no encoding that can be read.
 // Raises only what reading a stream raises.
-Owned<BuiltInEncoding> PDFontReadBuiltInEncoding(const PDFontRec& font);
+Owned<BuiltInEncoding> PDFontReadBuiltInEncoding(ProgramClearText& program);
 
 // The encoding set in the clear text of a program.
 Owned<BuiltInEncoding> builtInEncodingOf(std::string_view clearText);
@@ -21,7 +34,7 @@ Owned<BuiltInEncoding> builtInEncodingOf(std::string_view clearText);
 std::optional<FixedMatrix> fontMatrixOf(std::string_view clearText);
 
 // The same for the font's own Type 1 program; nothing when it has none. Raises only what reading a stream raises.
-std::optional<FixedMatrix> PDFontReadProgramMatrix(const PDFontRec& font);
+std::optional<FixedMatrix> PDFontReadProgramMatrix(ProgramClearText& program);
 
 // The codes at which an embedded TrueType program has a glyph, found through the character map by which it is drawn.
 // Nothing when the font has no such program, or when it cannot be read. Raises only what reading a stream raises.
