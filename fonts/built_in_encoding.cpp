@@ -1,6 +1,8 @@
 #include "fonts/built_in_encoding.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "fonts/program.h"
 #include "fonts/reading.h"
@@ -14,8 +16,9 @@ namespace {
 
 using namespace objects;
 
-// The encoding comes early in the clear text; what lies beyond this is not read.
+// The encoding and the matrix come early in the clear text; what lies beyond this is not read.
 constexpr int32_t kMostClearText = 64 * 1024;
+constexpr size_t kMatrixEntries = 6;
 constexpr uint8_t kSegmentMarker = 0x80;  // a program kept in its segmented binary form
 constexpr size_t kSegmentHeaderSize = 6;
 constexpr int32_t kTrueTypePiece = 64 * 1024;
@@ -78,6 +81,18 @@ Owned<BuiltInEncoding> readPuts(Words& words) {
     return encoding;
 }
 
+std::optional<double> numberOf(std::string_view word) {
+    double value = 0;
+    const auto [end, failure] = std::from_chars(word.data(), word.data() + word.size(), value);
+    return failure == std::errc{} && end == word.data() + word.size() ? std::optional(value) : std::nullopt;
+}
+
+std::string_view withoutSegmentHeader(std::string_view clearText) {
+    if (clearText.size() > kSegmentHeaderSize && uint8_t(clearText[0]) == kSegmentMarker)
+        clearText.remove_prefix(kSegmentHeaderSize);
+    return clearText;
+}
+
 }  // namespace
 
 Owned<BuiltInEncoding> builtInEncodingOf(std::string_view clearText) {
@@ -94,22 +109,46 @@ Owned<BuiltInEncoding> builtInEncodingOf(std::string_view clearText) {
     return isCount ? readPuts(words) : nullptr;
 }
 
-Owned<BuiltInEncoding> PDFontReadBuiltInEncoding(const PDFontRec& font) {
-    if (font.subtype != "Type1"_atom && font.subtype != "MMType1"_atom) return nullptr;
-    const OvoObj descriptor = font.descriptor();
-    const OvoObj program = isDict(descriptor) ? OvoDictGet(descriptor, "FontFile"_atom) : kNull;
-    if (!isStream(program)) return nullptr;
-
-    const OvoObj stated = OvoDictGet(program, "Length1"_atom);
-    const int32_t length = isNumber(stated) ? std::clamp(OvoIntegerValue(stated), 0, kMostClearText) : kMostClearText;
-    String text(size_t(length), '\0');
-    const OwnedStream stream(OvoStreamOpenStm(program, OvoOpenFiltered));
-    text.resize(size_t(std::max(KSStmRead(text.data(), 1, length, stream.get()), 0)));
-    std::string_view clearText = text;
-    if (clearText.size() > kSegmentHeaderSize && uint8_t(clearText[0]) == kSegmentMarker)
-        clearText.remove_prefix(kSegmentHeaderSize);
-    return builtInEncodingOf(clearText);
+std::string_view ProgramClearText::text() {
+    if (text_) return withoutSegmentHeader(*text_);
+    String read;
+    if (font_.subtype == "Type1"_atom || font_.subtype == "MMType1"_atom) {
+        const OvoObj descriptor = font_.descriptor();
+        const OvoObj program = isDict(descriptor) ? OvoDictGet(descriptor, "FontFile"_atom) : kNull;
+        if (isStream(program)) {
+            const OvoObj stated = OvoDictGet(program, "Length1"_atom);
+            const int32_t length =
+                isNumber(stated) ? std::clamp(OvoIntegerValue(stated), 0, kMostClearText) : kMostClearText;
+            read.resize(size_t(length));
+            const OwnedStream stream(OvoStreamOpenStm(program, OvoOpenFiltered));
+            read.resize(size_t(std::max(KSStmRead(read.data(), 1, length, stream.get()), 0)));
+        }
+    }
+    text_ = std::move(read);
+    return withoutSegmentHeader(*text_);
 }
+
+Owned<BuiltInEncoding> PDFontReadBuiltInEncoding(ProgramClearText& program) {
+    return builtInEncodingOf(program.text());
+}
+
+std::optional<FixedMatrix> fontMatrixOf(std::string_view clearText) {
+    Words words(clearText);
+    if (!words.skipPast("/FontMatrix") || words.next() != "[") return std::nullopt;
+    std::array<double, kMatrixEntries> entries{};
+    for (double& entry : entries) {
+        const std::optional<double> number = numberOf(words.next());
+        if (!number || !std::isfinite(*number)) return std::nullopt;
+        entry = *number;
+    }
+    if (words.next() != "]") return std::nullopt;
+
+    const auto perThousand = [](double entry) { return doubleToFixed(entry * kUnitsPerEm); };
+    return FixedMatrix{perThousand(entries[0]), perThousand(entries[1]),   perThousand(entries[2]),
+                       perThousand(entries[3]), doubleToFixed(entries[4]), doubleToFixed(entries[5])};
+}
+
+std::optional<FixedMatrix> PDFontReadProgramMatrix(ProgramClearText& program) { return fontMatrixOf(program.text()); }
 
 std::optional<std::bitset<256>> PDFontReadTrueTypeCodes(const PDFontRec& font) {
     if (font.subtype != "TrueType"_atom) return std::nullopt;

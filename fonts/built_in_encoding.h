@@ -1,4 +1,4 @@
-// What an embedded program makes of its codes, for a font that names no encoding of its own.
+// What an embedded program makes of its codes, for a font that names no encoding of its own, and of its glyph space.
 #pragma once
 
 #include <bitset>
@@ -9,12 +9,32 @@
 
 namespace vern::fonts {
 
+// The clear text of a font's own Type 1 program, read when first asked for and then kept for the other questions.
+class ProgramClearText {
+public:
+    explicit ProgramClearText(const PDFontRec& font) : font_(font) {}
+
+    // Empty when the font has no such program. Raises only what reading a stream raises.
+    std::string_view text();
+
+private:
+    const PDFontRec& font_;
+    std::optional<String> text_;
+};
+
 // Null when the font has no Type 1 program of its own, or when its clear text sets no encoding that can be read.
 // Raises only what reading a stream raises.
-Owned<BuiltInEncoding> PDFontReadBuiltInEncoding(const PDFontRec& font);
+Owned<BuiltInEncoding> PDFontReadBuiltInEncoding(ProgramClearText& program);
 
 // The encoding set in the clear text of a program.
 Owned<BuiltInEncoding> builtInEncodingOf(std::string_view clearText);
+
+// The FontMatrix of the clear text, its four scales and turns multiplied by 1000, so that the usual matrix is the
+// identity and a box in thousandths of an em goes through it. Nothing when it sets none that can be read.
+std::optional<FixedMatrix> fontMatrixOf(std::string_view clearText);
+
+// The same for the font's own Type 1 program; nothing when it has none. Raises only what reading a stream raises.
+std::optional<FixedMatrix> PDFontReadProgramMatrix(ProgramClearText& program);
 
 // The codes at which an embedded TrueType program has a glyph, found through the character map by which it is drawn.
 // Nothing when the font has no such program, or when it cannot be read. Raises only what reading a stream raises.

@@ -61,13 +61,13 @@ CodeSet namedCodes(const char* const* glyphNames) {
 
 // Without an encoding of its own, a font shows its program's codes. Only an embedded program can be asked which of
 // them it fills; a symbolic one may well put glyphs at the codes of line ends and spaces.
-std::optional<CodeSet> readProgramCodes(PDFontRec& font) {
+std::optional<CodeSet> readProgramCodes(PDFontRec& font, ProgramClearText& program) {
     if (font.encodingIndex != kPDNoEncoding) return std::nullopt;
     std::optional<CodeSet> filled;
     const Error failure{caught([&] {
         if (font.subtype == "TrueType"_atom) {
             filled = PDFontReadTrueTypeCodes(font);
-        } else if ((font.programEncoding = PDFontReadBuiltInEncoding(font))) {
+        } else if ((font.programEncoding = PDFontReadBuiltInEncoding(program))) {
             filled = namedCodes(font.programEncoding->glyphNames.data());
         }
     })};
@@ -76,7 +76,7 @@ std::optional<CodeSet> readProgramCodes(PDFontRec& font) {
 }
 
 // A code is free for layout only where the font has no glyph.
-void markBlankCodes(PDFontRec& font) {
+void markBlankCodes(PDFontRec& font, ProgramClearText& program) {
     const bool isLatin = font.charSet == CharSet::Latin;
     const bool isCustom = font.encodingIndex >= kPDFirstCustomEncoding;
     if (font.isType3() || (isCustom && !isLatin)) return;
@@ -88,7 +88,7 @@ void markBlankCodes(PDFontRec& font) {
         })};
         if (isTransient(failure)) raise(failure.code);
     } else {
-        filled = readProgramCodes(font);
+        filled = readProgramCodes(font, program);
     }
     const auto isFree = [&](uint8_t code) { return !filled || !(*filled)[code]; };
     font.set(FontFlag::ReturnIsBlank, isFree('\r'));
@@ -129,16 +129,25 @@ bool hasBoxInDescendant(const PDFontRec& font) {
     return isDict(descriptor) && getFontBBox(descriptor).has_value();
 }
 
-void setBox(PDFontRec& font) {
+// A program may draw its glyphs in a space of its own, taller, sheared or upside down, and a box in thousandths of an
+// em is in that space too.
+FixedRect throughProgramMatrix(ProgramClearText& program, const FixedRect& box) {
+    FixedMatrix matrix = kIdentityMatrix;
+    const Error failure{caught([&] { matrix = PDFontReadProgramMatrix(program).value_or(kIdentityMatrix); })};
+    if (isTransient(failure)) raise(failure.code);
+    return matrix == kIdentityMatrix ? box : transformRect(matrix, box);
+}
+
+void setBox(PDFontRec& font, ProgramClearText& program) {
     constexpr FixedRect kForEmptyBox = toEms(0, 1000, 1000, -500), kForMissingBox = toEms(0, 1500, 1000, -500);
-    if (font.isType3()) {
-        setType3Box(font);
-    } else if (const auto box = statedBox(font)) {
+    if (font.isType3()) return setType3Box(font);
+    if (const auto box = statedBox(font)) {
         font.box = isEmpty(*box) ? kForEmptyBox : *box;
     } else {
         font.box = kForMissingBox;
         if (!hasBoxInDescendant(font)) warnOnce(font, DocError::BadFontBBox);
     }
+    font.box = throughProgramMatrix(program, font.box);
 }
 
 uint64_t likenessOf(const PDFontRec& font) {
@@ -230,8 +239,9 @@ PDFontRec& FontTable::addByName(std::string_view name) {
 }
 
 PDFontRec& FontTable::enter(Owned<PDFontRec> font) {
-    markBlankCodes(*font);
-    setBox(*font);
+    ProgramClearText program(*font);
+    markBlankCodes(*font, program);
+    setBox(*font, program);
     PDFontRec* twin = findTwin(*font);
     return twin ? *twin : add(std::move(font));
 }

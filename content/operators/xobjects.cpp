@@ -9,6 +9,7 @@
 namespace vern::content {
 namespace {
 
+using namespace graphics;
 using namespace objects;
 
 constexpr FixedRect kUnitSquare{0, kFixedOne, kFixedOne, 0};
@@ -58,11 +59,25 @@ void measure(Machine& machine, PDXObjectRec& xobject) {
     if (machine.does(kRunDrawnArea)) machine.addToDrawnArea(xobject.bounds);
 }
 
+// A form shows nothing outside its box, as it does on paper. The box is in the form's own space.
+void clipToBox(Machine& machine, const FixedRect& box) {
+    const GFPort port = machine.port();
+    GFNewPath(port);
+    GFMoveTo(port, {box.left, box.bottom});
+    GFLineTo(port, {box.left, box.top});
+    GFLineTo(port, {box.right, box.top});
+    GFLineTo(port, {box.right, box.bottom});
+    GFClosePath(port);
+    GFClip(port);
+    GFNewPath(port);
+}
+
 void PDFormXObjectDraw(Machine& machine, OvoObj stream, RunFlags flags) {
     const HeldForm form = PDFormXObjectAcquire(machine, stream);
     if (!form) return;
     NestedRun nested(machine, flags);
     machine.concat(form->matrix);
+    if (machine.draws()) clipToBox(machine, form->bbox);
     nested.run(form->list);
 }
 

@@ -63,6 +63,8 @@ void clip(GFPort port, FillRule rule) {
         clip.intersect(path.extent().grown(-kSlack).pixels(kDevicePlane));
         return;
     }
+    // A form's box, turned on the page, mostly holds all that is visible; a mask would only slow what follows.
+    if (path.holds(toExtent(port->visibleBox()))) return;
     port->attemptClip([&] {
         const Box area = path.extent().pixels(port->visibleBox());
         path.flatten({}, port->polygons);

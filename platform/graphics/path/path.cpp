@@ -75,17 +75,40 @@ void Path::close() {
     if (!nodes_.empty() && nodes_.back().verb != Verb::Close) add(Verb::Close, start_);
 }
 
-bool Path::isRectangle() const {
-    constexpr size_t kCorners = 4;
+bool Path::isQuadrilateral() const {
     if (nodes_.size() < kCorners || nodes_.size() > kCorners + 2) return false;
     for (size_t i = 1; i < nodes_.size(); ++i) {
         const Node& node = nodes_[i];
         const bool backAtStart = node.at == nodes_[0].at && node.verb != Verb::Control;
         if (i < kCorners ? node.verb != Verb::Line : !backAtStart) return false;
     }
+    return true;
+}
+
+bool Path::isRectangle() const {
+    if (!isQuadrilateral()) return false;
     const Point p = nodes_[0].at, q = nodes_[1].at, r = nodes_[2].at, s = nodes_[3].at;
     return (p.x == q.x && q.y == r.y && r.x == s.x && s.y == p.y) ||
            (p.y == q.y && q.x == r.x && r.y == s.y && s.x == p.x);
+}
+
+// A point that lies strictly on the same side of each edge is inside the polygon by either rule: each edge turns
+// about it by less than half a turn, so the four together go round it once.
+bool Path::holds(const Extent& area) const {
+    if (!isQuadrilateral()) return false;
+    int leftTurns = 0, rightTurns = 0;
+    for (size_t i = 0; i < kCorners; ++i) {
+        const Point from = nodes_[i].at, along = nodes_[(i + 1) % kCorners].at - from;
+        for (const Point corner : {Point{area.left, area.top}, Point{area.right, area.top},
+                                   Point{area.right, area.bottom}, Point{area.left, area.bottom}}) {
+            const Point to = corner - from;
+            const double turn = along.x * to.y - along.y * to.x;
+            leftTurns += turn > 0;
+            rightTurns += turn < 0;
+        }
+    }
+    constexpr int kAllTurns = kCorners * kCorners;
+    return leftTurns == kAllTurns || rightTurns == kAllTurns;
 }
 
 void Path::flatten(Flatness flatness, Polylines& out) const {

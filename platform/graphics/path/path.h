@@ -73,11 +73,19 @@ public:
     // Whether it is a single upright rectangle, which is then its extent.
     bool isRectangle() const;
 
+    // Whether it is a single polygon of four corners, such as a turned rectangle, that holds all of `area`.
+    bool holds(const Extent& area) const;
+
     // Replaces `out` with the path as lines. A subpath that is only a move is left out.
     void flatten(Flatness flatness, Polylines& out) const;
 
 private:
     enum class Verb : uint8_t { Move, Line, Control, Curve, Close };
+    static constexpr size_t kCorners = 4;
+
+    // A move, three lines, and a line back or a close or both.
+    bool isQuadrilateral() const;
+
     struct Node {
         Point at;
         Verb verb;

@@ -143,5 +143,19 @@ TEST(Clips, AreSharedBySavesAndNotCopied) {
     EXPECT_EQ(GFRectVisibility(sheet.port(), {900, 900, 1100, 1100}), GFVisibility::Wholly);
 }
 
+// A form is clipped to its box, which on a turned page is no upright rectangle, and mostly holds all that shows.
+TEST(Clips, ATurnedRectangleThatHoldsAllThatShowsChangesNothing) {
+    Sheet sheet(2000, 2000);
+    const size_t before = mallinfo2().uordblks;
+    sheet.run("n -1100 1000 m 1000 -1100 l 3100 1000 l 1000 3100 l h W");
+    // A mask of the sheet would take tens of kilobytes.
+    EXPECT_LT(mallinfo2().uordblks - before, size_t{4000});
+    EXPECT_EQ(sheet.run("n 0 0 2000 2000 re f").ink(), 2000.0 * 2000.0);
+
+    sheet.run("n -900 1000 m 1000 -900 l 2900 1000 l 1000 2900 l h W");
+    EXPECT_EQ(GFRectVisibility(sheet.port(), {0, 0, 10, 10}), GFVisibility::Hidden);
+    EXPECT_EQ(GFRectVisibility(sheet.port(), {900, 900, 1100, 1100}), GFVisibility::Wholly);
+}
+
 }  // namespace
 }  // namespace vern::test
