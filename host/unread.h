@@ -13,6 +13,9 @@
 
 namespace vern::host {
 
+// A kind of resource whose operators the library passes over, and what is lost by it.
+struct Unpainted;
+
 class UnreadParts {
 public:
     using Warn = std::function<void(const std::string& message)>;
@@ -48,7 +51,7 @@ private:
     // Each is given the name by which the content uses the resource.
     void inspectFont(const std::string& key, OvoObj font, const Warn& warn);
     void inspectGraphicsState(const std::string& key, OvoObj state, const Warn& warn);
-    void inspectUnpainted(const char* category, const std::string& key, const Warn& warn);
+    void inspectUnpainted(const Unpainted& unpainted, const std::string& key, const Warn& warn);
     void inspectAnnotations(PDPage page, const Warn& warn);
     bool isNew(const std::string& what) { return told_.insert(what).second; }
     static std::string standInKey(const std::string& fontName) { return "stand-in " + fontName; }

@@ -181,6 +181,24 @@ TEST(Warnings, TellTheTransparencyOfAnOfficeDocumentOnce) {
     EXPECT_THAT(warningsIn(run.err), testing::Contains(HasSubstr("asks for transparency")).Times(1)) << run.err;
 }
 
+// A tile lost is not a gradient lost: Ghostscript writes shfill as a shading pattern over the whole page, which is
+// painted in one colour, and that page must say so though a tiling pattern was told of before. See patterns.ps.
+TEST(Warnings, TellAShadingPatternApartFromATilingOne) {
+    const std::string patterns = readDocument("patterns.pdf");
+    ASSERT_THAT(patterns, HasSubstr("/PatternType 2 /Shading"));
+    for (const char* command : {"render --dpi 9 -o -", "print"}) {
+        const Outcome run = runVern(command, patterns);
+        EXPECT_EQ(run.status, 0) << command;
+        EXPECT_THAT(warningsIn(run.err),
+                    testing::ElementsAre(
+                        testing::AllOf(HasSubstr("page 1: warning: the pattern R7 is not painted: what it fills"),
+                                       testing::Not(HasSubstr("shading"))),
+                        HasSubstr("page 2: warning: the pattern R21 is not painted: it is a shading, and what it fills "
+                                  "takes the colour set before it")))
+            << command << run.err;
+    }
+}
+
 // The letters of such a font are right only in its ToUnicode map: its words are wrong wherever they are used.
 TEST(Warnings, NameAFontWhoseCodesAreItsOwnWhereverItsWordsAreUsed) {
     const std::string toUnicode = PdfBuilder::stream("", "/CIDInit /ProcSet findresource begin");
