@@ -53,9 +53,11 @@ bool forEachResource(OvoObj resources, KSAtom category, ResourceVisitor visit) {
 
 namespace {
 
-// An image, form, pattern or glyph whose data no filter of the library decodes is missing from the page.
+// An image, form, pattern or glyph whose data no filter of the library decodes is missing from the page, and so is
+// a JPEG image that its filter cannot decode, as a progressive one: a grey box stands in its place.
 bool isUndecodable(KSErrorCode code) {
-    return code == codeOf(ContentError::UnknownImageFilter) || code == codeOf(ObjectError::UnknownFilter);
+    return code == codeOf(ContentError::UnknownImageFilter) || code == codeOf(ObjectError::UnknownFilter) ||
+           code == codeOf(ObjectError::BadJpeg);
 }
 
 }  // namespace

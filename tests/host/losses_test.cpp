@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/filters.h"
 #include "tests/common/pdf_builder.h"
 #include "tests/common/qpdf.h"
 #include "tests/host/run_vern.h"
@@ -165,6 +166,30 @@ TEST(Losses, AreToldOnThePageThatHasThemWithTheirCause) {
         }
         const bool fails = test.told.find("warning:") == std::string::npos && !test.told.empty();
         EXPECT_EQ(run.status, fails ? 1 : 0) << test.what;
+    }
+}
+
+// A JPEG image that its filter cannot decode, as a progressive one, leaves a grey box in its place: each page that
+// shows one fails, with the cause, when it is drawn or printed alike, and whatever was told on an earlier page.
+TEST(Losses, AJpegThatCannotBeDecodedFailsEachPageThatShowsIt) {
+    const auto progressive = [](const char* rgb) {
+        std::string picture = "P6 8 8 255\n";
+        for (int pixel = 0; pixel < 64; ++pixel) picture += std::string(rgb, 3);
+        return PdfBuilder::stream(
+            "/Subtype /Image /Width 8 /Height 8 /BitsPerComponent 8 /ColorSpace /DeviceRGB "
+            "/Filter /DCTDecode",
+            pipeThrough("cjpeg -progressive", picture));
+    };
+    const std::string file =
+        controlThenLoss("9 0 0 9 0 0 cm /Red Do", "9 0 0 9 0 0 cm /Blue Do", "/XObject << /Red 8 0 R /Blue 9 0 R >>",
+                        {progressive("\xFF\0\0"), progressive("\0\0\xFF")});
+    for (const char* command : {kDraw, "print"}) {
+        const Outcome run = runVern(command, file);
+        EXPECT_EQ(run.status, 1) << command;
+        for (const char* page : {"page 1: ", "page 2: "})
+            EXPECT_THAT(run.err, HasSubstr(page + std::string("a JPEG image is damaged or of a kind that is not "
+                                                              "supported")))
+                << command << run.err;
     }
 }
 
