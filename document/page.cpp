@@ -77,7 +77,7 @@ bool PDPageLogDrawError(PDPage page, KSErrorCode code, const char* message) {
     // Told for each page that has one, which may have come out blank, and hidden by no warning of another kind.
     case codeOf(ContentError::NumberClamped): addOnceForPage(PageFlag::LoggedClampedNumber, nullptr); break;
     case codeOf(ContentError::HiddenContentDrawn): log.addOnce(ErrorClass::HiddenContent, code); break;
-    default: log.addOnce(ErrorClass::OtherContent, code, message);
+    default: log.addOncePerCode(code, message);
     }
     // The log keeps one error of a class, so it cannot be what tells a host that the page has a hole in it.
     if (isUndecodable(code)) page->markIncomplete(code);
