@@ -17,6 +17,8 @@ namespace {
 constexpr int kDeepestCompared = 8;
 constexpr int kMostCompared = 4096;
 constexpr int32_t kHiddenAnnotation = 0x02;
+// Told once: a document in a spot colour has it in all its images.
+constexpr const char* kSpotImage = "spot image";
 
 std::string textOf(OvoObj name) { return fromDocumentText(OvoNameString(name)); }
 
@@ -157,6 +159,25 @@ const char* unreadMaskOf(OvoObj image) {
     if (isA(mask, OvoStream)) return "stencil mask (Mask)";
     if (isA(mask, OvoArray)) return "colour-key mask (Mask)";
     return nullptr;
+}
+
+// The colorant of an image's Separation space, itself or beneath an Indexed one, if it is not black. Its tints are
+// not converted but drawn as greys, which is right only for black ink. "" if there is none such.
+std::string spotInkOf(OvoObj image, OvoObj resources) {
+    constexpr int32_t kSeparationLength = 4;
+    OvoObj space = entryOf(image, "ColorSpace");
+    if (isA(space, OvoName)) {
+        const OvoObj named = entryOf(entryOf(resources, "ColorSpace"), OvoNameValue(space));
+        if (!isA(named, OvoNull)) space = named;
+    }
+    if (isA(space, OvoArray) && OvoArrayLength(space) > 1 && isName(OvoArrayGet(space, 0), "Indexed"))
+        space = OvoArrayGet(space, 1);
+    if (!isA(space, OvoArray) || OvoArrayLength(space) < kSeparationLength ||
+        !isName(OvoArrayGet(space, 0), "Separation"))
+        return "";
+    const OvoObj ink = OvoArrayGet(space, 1);
+    if (!isA(ink, OvoName) || isName(ink, "Black") || isName(ink, "All")) return "";
+    return textOf(ink);
 }
 
 // ---- Transparency
@@ -301,6 +322,10 @@ private:
             if (const char* mask = unreadMaskOf(dict); mask && parts_.isNew(std::string("mask/") + mask)) {
                 warn_("the image " + name + " has a " + mask + ", which is not read: it is drawn as an opaque box");
             }
+            if (const std::string ink = spotInkOf(dict, resources); !ink.empty() && parts_.isNew(kSpotImage)) {
+                warn_("the image " + name + " is in the spot colour " + ink +
+                      " (a Separation), whose tints are not converted: it is drawn in greys");
+            }
             return;
         }
         if (!hasName(dict, "Subtype", "Form") || !formsLookedInto_.insert(OvoObjGetID(xobject)).second) return;
@@ -344,7 +369,9 @@ bool UnreadParts::mayTellOf(OvoObj resources) {
     }
     return std::ranges::any_of(entriesOf(resources, "XObject"), [&](const auto& entry) {
         const OvoObj dict = isA(entry.second, OvoStream) ? OvoStreamDict(entry.second) : OvoNewNull();
-        return hasName(dict, "Subtype", "Form") || (hasName(dict, "Subtype", "Image") && untoldMaskOf(dict));
+        const bool hasUntoldInk = !told_.contains(kSpotImage) && !spotInkOf(dict, resources).empty();
+        return hasName(dict, "Subtype", "Form") ||
+               (hasName(dict, "Subtype", "Image") && (untoldMaskOf(dict) || hasUntoldInk));
     });
 }
 

@@ -1,7 +1,8 @@
 // What a page holds that the library passes over without a word: composite and FontFile3 fonts, fonts whose letters
 // only a ToUnicode map gives, forms with resources of their own, transparency and the graphics state's other entries,
-// masked images, patterns, shadings and the appearances of annotations; and the embedded fonts that it drew with a
-// stand-in. Each is told of on the first page whose content uses it, not on one that only shares the resources.
+// masked images, images in a spot colour, patterns, shadings and the appearances of annotations; and the embedded
+// fonts that it drew with a stand-in. Each is told of on the first page whose content uses it, not on one that only
+// shares the resources.
 #pragma once
 
 #include <functional>

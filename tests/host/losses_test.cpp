@@ -82,11 +82,15 @@ const std::string kColorSpaces =
     "/Palette [/Indexed /DeviceRGB 1 <FF000000FF00>] >>";
 const std::vector<std::string> kTint = {"<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 1 0 0] /N 1 >>"};
 
+const std::string kRoseTint = "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 1 0 0] /N 1 >>";
 std::string withImage(const std::string& entries, const std::string& samples) {
     return controlThenLoss(
         "/Good Do", "/Bad Do", "/XObject << /Good 8 0 R /Bad 9 0 R >>",
         {PdfBuilder::stream("/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray", "\x80"),
-         PdfBuilder::stream("/Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray " + entries, samples)});
+         PdfBuilder::stream(std::string("/Subtype /Image /Width 1 /Height 1 ") +
+                                (entries.find("/ColorSpace") == entries.npos ? "/ColorSpace /DeviceGray " : "") +
+                                entries,
+                            samples)});
 }
 
 const std::string kHidden = "warning: content of a hidden layer is drawn";
@@ -149,6 +153,15 @@ const Case kCases[] = {
      controlThenLoss("", "/Spot cs 1 0 scn 0 0 9 9 re f", kColorSpaces, kTint),
      "warning: a colour has the wrong number of components"},
 
+    {"an image in a spot colour", kDraw, readDocument("spot-image.pdf"),
+     "warning: the image IIm1 is in the spot colour Rose (a Separation), whose tints are not converted: it is drawn "
+     "in greys"},
+    {"an image in an indexed spot colour", kDraw,
+     withImage("/BitsPerComponent 8 /ColorSpace [/Indexed [/Separation /Rose /DeviceCMYK " + kRoseTint + "] 1 <00FF>]",
+               "\x01"),
+     "warning: the image Bad is in the spot colour Rose"},
+    {"an image in black ink", kDraw,
+     withImage("/BitsPerComponent 8 /ColorSpace [/Separation /Black /DeviceCMYK " + kRoseTint + "]", "\x80"), ""},
     {"a JPEG 2000 image", kDraw, withImage("/BitsPerComponent 8 /Filter /JPXDecode", "\xFF\x4F"),
      "an image uses a filter that the library does not have (JPXDecode)"},
     {"an image of 16 bits", kDraw, withImage("/BitsPerComponent 16", "\x80\x00"),
