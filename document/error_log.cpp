@@ -20,6 +20,12 @@ void ErrorLog::addOnce(ErrorClass kind, KSErrorCode code, const char* message) {
     if (!hasSeen(kind) && add(code, message)) markSeen(kind);
 }
 
+void ErrorLog::addOncePerCode(KSErrorCode code, const char* message) {
+    const auto seen = seenCodes_.begin() + seenCodeCount_;
+    if (std::find(seenCodes_.begin(), seen, code) != seen || !add(code, message)) return;
+    if (seenCodeCount_ < seenCodes_.size()) seenCodes_[seenCodeCount_++] = code;
+}
+
 bool ErrorLog::addToList(KSErrorCode code, std::string_view item) {
     // A host reads a message into a buffer of its own, in which a list this long has room.
     constexpr size_t kLongestList = 200;

@@ -15,7 +15,6 @@ enum class ErrorClass : uint32_t {
     ImageData = 0x02,
     FontMatrix = 0x04,
     Thumbnail = 0x20,
-    OtherContent = 0x40,
     Untranslatable = 0x80,
     HiddenContent = 0x200,
 };
@@ -32,6 +31,9 @@ public:
     bool add(KSErrorCode code, const char* message = nullptr);
     // A kind is seen once an entry of it is stored: one that finds the log full may be told on a later page.
     void addOnce(ErrorClass kind, KSErrorCode code, const char* message = nullptr);
+    // The same for each code: a problem of one kind does not silence another on a later page. Beyond the first
+    // codes that are remembered, a code is told wherever it is found.
+    void addOncePerCode(KSErrorCode code, const char* message = nullptr);
     // Adds the item to the list that is the message of an entry with this code, or else adds one. Answers whether
     // the item is in the log.
     bool addToList(KSErrorCode code, std::string_view item);
@@ -44,9 +46,13 @@ public:
     void clear();
 
 private:
+    static constexpr size_t kCodesRemembered = 32;
+
     std::array<Entry, 3> entries_;
     size_t count_ = 0;
     uint32_t seen_ = 0;
+    std::array<KSErrorCode, kCodesRemembered> seenCodes_{};
+    size_t seenCodeCount_ = 0;
 };
 
 }  // namespace vern::document

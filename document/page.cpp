@@ -53,9 +53,11 @@ bool forEachResource(OvoObj resources, KSAtom category, ResourceVisitor visit) {
 
 namespace {
 
-// An image, form, pattern or glyph whose data no filter of the library decodes is missing from the page.
+// An image, form, pattern or glyph whose data no filter of the library decodes is missing from the page, and so is
+// a JPEG image that its filter cannot decode, as a progressive one: a grey box stands in its place.
 bool isUndecodable(KSErrorCode code) {
-    return code == codeOf(ContentError::UnknownImageFilter) || code == codeOf(ObjectError::UnknownFilter);
+    return code == codeOf(ContentError::UnknownImageFilter) || code == codeOf(ObjectError::UnknownFilter) ||
+           code == codeOf(ObjectError::BadJpeg);
 }
 
 }  // namespace
@@ -75,7 +77,7 @@ bool PDPageLogDrawError(PDPage page, KSErrorCode code, const char* message) {
     // Told for each page that has one, which may have come out blank, and hidden by no warning of another kind.
     case codeOf(ContentError::NumberClamped): addOnceForPage(PageFlag::LoggedClampedNumber, nullptr); break;
     case codeOf(ContentError::HiddenContentDrawn): log.addOnce(ErrorClass::HiddenContent, code); break;
-    default: log.addOnce(ErrorClass::OtherContent, code, message);
+    default: log.addOncePerCode(code, message);
     }
     // The log keeps one error of a class, so it cannot be what tells a host that the page has a hole in it.
     if (isUndecodable(code)) page->markIncomplete(code);

@@ -17,6 +17,8 @@ namespace {
 constexpr int kDeepestCompared = 8;
 constexpr int kMostCompared = 4096;
 constexpr int32_t kHiddenAnnotation = 0x02;
+// Told once: a document in a spot colour has it in all its images.
+constexpr const char* kSpotImage = "spot image";
 
 std::string textOf(OvoObj name) { return fromDocumentText(OvoNameString(name)); }
 
@@ -159,6 +161,25 @@ const char* unreadMaskOf(OvoObj image) {
     return nullptr;
 }
 
+// The colorant of an image's Separation space, itself or beneath an Indexed one, if it is not black. Its tints are
+// not converted but drawn as greys, which is right only for black ink. "" if there is none such.
+std::string spotInkOf(OvoObj image, OvoObj resources) {
+    constexpr int32_t kSeparationLength = 4;
+    OvoObj space = entryOf(image, "ColorSpace");
+    if (isA(space, OvoName)) {
+        const OvoObj named = entryOf(entryOf(resources, "ColorSpace"), OvoNameValue(space));
+        if (!isA(named, OvoNull)) space = named;
+    }
+    if (isA(space, OvoArray) && OvoArrayLength(space) > 1 && isName(OvoArrayGet(space, 0), "Indexed"))
+        space = OvoArrayGet(space, 1);
+    if (!isA(space, OvoArray) || OvoArrayLength(space) < kSeparationLength ||
+        !isName(OvoArrayGet(space, 0), "Separation"))
+        return "";
+    const OvoObj ink = OvoArrayGet(space, 1);
+    if (!isA(ink, OvoName) || isName(ink, "Black") || isName(ink, "All")) return "";
+    return textOf(ink);
+}
+
 // ---- Transparency
 
 bool isOpaque(OvoObj alpha) {
@@ -199,16 +220,35 @@ std::string listed(const std::vector<std::string>& parts) {
     return list;
 }
 
-// Resources whose operators are passed over, and what that does to the page.
+}  // namespace
+
 struct Unpainted {
     const char* category;
     const char* kind;
     const char* effect;
 };
-constexpr Unpainted kUnpainted[] = {
-    {"Pattern", "pattern", "is not painted: what it fills takes the colour set before it"},
-    {"Shading", "shading", "is not drawn"},
-};
+
+namespace {
+
+// Resources whose operators are passed over, and what that does to the page. A shading pattern is a kind of its own:
+// where a tile is lost, a gradient is painted as a block of the colour before it, which may be the whole page.
+constexpr Unpainted kTilingPattern = {"Pattern", "pattern",
+                                      "is not painted: what it fills takes the colour set before it"};
+constexpr Unpainted kShadingPattern = {
+    "Pattern", "pattern", "is not painted: it is a shading, and what it fills takes the colour set before it"};
+constexpr Unpainted kShading = {"Shading", "shading", "is not drawn"};
+constexpr int kShadingPatternType = 2;
+
+// What is lost by a resource of the category, "Pattern" or "Shading".
+const Unpainted& unpaintedOf(std::string_view category, OvoObj resource) {
+    if (category != kTilingPattern.category) return kShading;
+    const OvoObj type = entryOf(resource, "PatternType");
+    return isA(type, OvoInteger) && OvoIntegerValue(type) == kShadingPatternType ? kShadingPattern : kTilingPattern;
+}
+
+std::string toldKey(const Unpainted& unpainted) {
+    return std::string("unpainted/") + unpainted.category + '/' + unpainted.effect;
+}
 
 // Forms inside forms, as deep as this, are looked into.
 constexpr int kDeepestForm = 8;
@@ -263,14 +303,14 @@ private:
         switch (use) {
         case NameUse::Font: return parts_.inspectFont(name, named("Font"), warn_);
         case NameUse::GraphicsState: return parts_.inspectGraphicsState(name, named("ExtGState"), warn_);
-        case NameUse::Shading:
-            if (!isA(named("Shading"), OvoNull)) parts_.inspectUnpainted("Shading", name, warn_);
-            return;
-        case NameUse::Pattern:
-            if (!isA(named("Pattern"), OvoNull)) parts_.inspectUnpainted("Pattern", name, warn_);
-            return;
+        case NameUse::Shading: return unpainted("Shading", name, named("Shading"));
+        case NameUse::Pattern: return unpainted("Pattern", name, named("Pattern"));
         case NameUse::XObject: return xobject(name, named("XObject"), resources, depth);
         }
+    }
+
+    void unpainted(const char* category, const std::string& key, OvoObj resource) {
+        if (!isA(resource, OvoNull)) parts_.inspectUnpainted(unpaintedOf(category, resource), key, warn_);
     }
 
     void xobject(const std::string& key, OvoObj xobject, OvoObj resources, int depth) {
@@ -281,6 +321,10 @@ private:
             // A document may hold hundreds of such images, as the shadows of its shapes: each kind is told once.
             if (const char* mask = unreadMaskOf(dict); mask && parts_.isNew(std::string("mask/") + mask)) {
                 warn_("the image " + name + " has a " + mask + ", which is not read: it is drawn as an opaque box");
+            }
+            if (const std::string ink = spotInkOf(dict, resources); !ink.empty() && parts_.isNew(kSpotImage)) {
+                warn_("the image " + name + " is in the spot colour " + ink +
+                      " (a Separation), whose tints are not converted: it is drawn in greys");
             }
             return;
         }
@@ -318,14 +362,16 @@ bool UnreadParts::mayTellOf(OvoObj resources) {
     for (const auto& [key, state] : entriesOf(resources, "ExtGState")) {
         if (!untoldPartsOf(state).empty()) return true;
     }
-    for (const Unpainted& unpainted : kUnpainted) {
-        if (!entriesOf(resources, unpainted.category).empty() &&
-            !told_.contains(std::string("unpainted/") + unpainted.category))
-            return true;
+    for (const char* category : {kTilingPattern.category, kShading.category}) {
+        for (const auto& entry : entriesOf(resources, category)) {
+            if (!told_.contains(toldKey(unpaintedOf(category, entry.second)))) return true;
+        }
     }
     return std::ranges::any_of(entriesOf(resources, "XObject"), [&](const auto& entry) {
         const OvoObj dict = isA(entry.second, OvoStream) ? OvoStreamDict(entry.second) : OvoNewNull();
-        return hasName(dict, "Subtype", "Form") || (hasName(dict, "Subtype", "Image") && untoldMaskOf(dict));
+        const bool hasUntoldInk = !told_.contains(kSpotImage) && !spotInkOf(dict, resources).empty();
+        return hasName(dict, "Subtype", "Form") ||
+               (hasName(dict, "Subtype", "Image") && (untoldMaskOf(dict) || hasUntoldInk));
     });
 }
 
@@ -421,11 +467,9 @@ void UnreadParts::inspectGraphicsState(const std::string& key, OvoObj state, con
 }
 
 // A document may give each of its gradients a shading of its own: each kind is told once.
-void UnreadParts::inspectUnpainted(const char* category, const std::string& key, const Warn& warn) {
-    for (const Unpainted& unpainted : kUnpainted) {
-        if (std::string_view(unpainted.category) != category || !isNew(std::string("unpainted/") + category)) continue;
+void UnreadParts::inspectUnpainted(const Unpainted& unpainted, const std::string& key, const Warn& warn) {
+    if (isNew(toldKey(unpainted)))
         warn("the " + std::string(unpainted.kind) + ' ' + fromDocumentText(key) + ' ' + unpainted.effect);
-    }
 }
 
 // An annotation that shows nothing of its own, as a link without an appearance, loses nothing. Those with appearances

@@ -1,7 +1,8 @@
 // What a page holds that the library passes over without a word: composite and FontFile3 fonts, fonts whose letters
 // only a ToUnicode map gives, forms with resources of their own, transparency and the graphics state's other entries,
-// masked images, patterns, shadings and the appearances of annotations; and the embedded fonts that it drew with a
-// stand-in. Each is told of on the first page whose content uses it, not on one that only shares the resources.
+// masked images, images in a spot colour, patterns, shadings and the appearances of annotations; and the embedded
+// fonts that it drew with a stand-in. Each is told of on the first page whose content uses it, not on one that only
+// shares the resources.
 #pragma once
 
 #include <functional>
@@ -12,6 +13,9 @@
 #include <vern/vern.h>
 
 namespace vern::host {
+
+// A kind of resource whose operators the library passes over, and what is lost by it.
+struct Unpainted;
 
 class UnreadParts {
 public:
@@ -48,7 +52,7 @@ private:
     // Each is given the name by which the content uses the resource.
     void inspectFont(const std::string& key, OvoObj font, const Warn& warn);
     void inspectGraphicsState(const std::string& key, OvoObj state, const Warn& warn);
-    void inspectUnpainted(const char* category, const std::string& key, const Warn& warn);
+    void inspectUnpainted(const Unpainted& unpainted, const std::string& key, const Warn& warn);
     void inspectAnnotations(PDPage page, const Warn& warn);
     bool isNew(const std::string& what) { return told_.insert(what).second; }
     static std::string standInKey(const std::string& fontName) { return "stand-in " + fontName; }

@@ -1,6 +1,7 @@
 #include "content/operators/color.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "content/machine.h"
 #include "objects/access.h"
@@ -61,8 +62,10 @@ void selectNamedSpace(Machine& machine, Paint& paint, KSAtom name) {
 }
 
 // A space over another takes that one's family, so a tint or an index, which is one number, does not fill it: the
-// colour is painted black because it is not converted, not because the file is wrong.
-ContentError causeOfMismatch(const Paint& paint, size_t count) {
+// colour is painted black because it is not converted, not because the file is wrong. A space of a kind that is not
+// known was told of, and grey put in its place, which its components need not fit either: nothing more is said.
+std::optional<ContentError> causeOfMismatch(const Paint& paint, size_t count) {
+    if (!PDColorSpaceIsKnown(baseFamily(paint.space)) && !isNull(paint.space)) return std::nullopt;
     if (count != 1) return ContentError::WrongComponentCount;
     const KSAtom own = ownFamily(paint.space);
     if (own == "Separation"_atom) return ContentError::SeparationColorBlack;
@@ -73,7 +76,7 @@ ContentError causeOfMismatch(const Paint& paint, size_t count) {
 void readColor(Machine& machine, Paint& paint, std::span<const Fixed> components) {
     const KSAtom family = paint.family;
     if (components.size() != size_t(PDColorSpaceNumComps(family))) {
-        machine.report(causeOfMismatch(paint, components.size()));
+        if (const auto cause = causeOfMismatch(paint, components.size())) machine.report(*cause);
         machine.state().fill.color = machine.state().stroke.color = grayColor(0);
         return;
     }

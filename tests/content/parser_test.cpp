@@ -151,7 +151,7 @@ TEST_F(ParserTest, OtherProblemsAreLoggedAndDrawingGoesOn) {
 // operator after them is still told, and it alone: the count of unknowns that follows the first leaves them out too.
 TEST_F(ParserTest, ShadingsAndMarkedContentAreLeftOutWithoutAWord) {
     const char* const cases[] = {
-        "/Sh sh /Shading scn 0 0 9 9 re f frob",
+        "/Sh sh /Pattern cs /Shading scn 0 0 9 9 re f frob",
         "/Artifact BMC /P <</MCID 0 /Alt (x) /Nested << /A [1 2] >> >> BDC 0 0 9 9 re f EMC /Tag MP /Tag <<>> DP frob",
         "BT /Span <</ActualText (a)>> BDC ET EMC frob",
     };

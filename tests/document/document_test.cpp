@@ -221,6 +221,27 @@ TEST_F(DocumentTest, LogsThreeErrorsAndEachClassOnce) {
     EXPECT_RAISES(GeneralError::BadArgument, PDDocGetNthError(doc, 0, nullptr, nullptr, 0));
 }
 
+// A host empties the log after each page: a code told on one page is not told again, but another code still is, and
+// one that found the log full is told where it is found next.
+TEST(ErrorLog, TellsEachCodeOnceForTheDocument) {
+    const auto codesIn = [](const document::ErrorLog& log) {
+        std::vector<KSErrorCode> codes;
+        for (const document::ErrorLog::Entry& entry : log.entries()) codes.push_back(entry.code);
+        return codes;
+    };
+    document::ErrorLog log;
+    for (const KSErrorCode code : {kContentErrorWrongComponentCount, kContentErrorWrongComponentCount,
+                                   kContentErrorColorOutOfRange, kContentErrorUnknownOperator})
+        log.addOncePerCode(code);
+    log.addOncePerCode(kContentErrorUnrecognizedOperator);  // the log is full
+    EXPECT_THAT(codesIn(log), ElementsAre(kContentErrorWrongComponentCount, kContentErrorColorOutOfRange,
+                                          kContentErrorUnknownOperator));
+    log.clear();
+    for (const KSErrorCode code : {kContentErrorColorOutOfRange, kContentErrorUnrecognizedOperator})
+        log.addOncePerCode(code);
+    EXPECT_THAT(codesIn(log), ElementsAre(kContentErrorUnrecognizedOperator));
+}
+
 // Fonts are listed in one entry until a host's buffer would be too short for it; a full log takes no more.
 TEST(ErrorLog, ListsItemsInOneEntryWhileTheyFitInAHostsBuffer) {
     constexpr KSErrorCode kListed = kDocErrorUnspelledGlyphs;
@@ -242,9 +263,11 @@ TEST(ErrorLog, ListsItemsInOneEntryWhileTheyFitInAHostsBuffer) {
 TEST_F(DocumentTest, MarksThePageOfDataThatNoFilterDecodesWhateverTheLogKeeps) {
     for (const KSErrorCode undecodable : {kContentErrorUnknownImageFilter, kObjectErrorUnknownFilter}) {
         const PDPage page = openPage("");
-        PDPageLogDrawError(page, kContentErrorUnrecognizedOperator, "foo");
+        for (const KSErrorCode earlier :
+             {kContentErrorUnrecognizedOperator, kContentErrorWrongComponentCount, kContentErrorColorOutOfRange})
+            PDPageLogDrawError(page, earlier, nullptr);
         PDPageLogDrawError(page, undecodable, nullptr);
-        EXPECT_EQ(PDDocGetNumErrors(PDPageGetDoc(page)), 1);
+        EXPECT_EQ(PDDocGetNumErrors(PDPageGetDoc(page)), 3);
         EXPECT_EQ(PDPageGetError(page), undecodable);
     }
 }

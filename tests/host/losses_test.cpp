@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/filters.h"
 #include "tests/common/pdf_builder.h"
 #include "tests/common/qpdf.h"
 #include "tests/host/run_vern.h"
@@ -81,11 +82,15 @@ const std::string kColorSpaces =
     "/Palette [/Indexed /DeviceRGB 1 <FF000000FF00>] >>";
 const std::vector<std::string> kTint = {"<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 1 0 0] /N 1 >>"};
 
+const std::string kRoseTint = "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 1 0 0] /N 1 >>";
 std::string withImage(const std::string& entries, const std::string& samples) {
     return controlThenLoss(
         "/Good Do", "/Bad Do", "/XObject << /Good 8 0 R /Bad 9 0 R >>",
         {PdfBuilder::stream("/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray", "\x80"),
-         PdfBuilder::stream("/Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray " + entries, samples)});
+         PdfBuilder::stream(std::string("/Subtype /Image /Width 1 /Height 1 ") +
+                                (entries.find("/ColorSpace") == entries.npos ? "/ColorSpace /DeviceGray " : "") +
+                                entries,
+                            samples)});
 }
 
 const std::string kHidden = "warning: content of a hidden layer is drawn";
@@ -148,6 +153,15 @@ const Case kCases[] = {
      controlThenLoss("", "/Spot cs 1 0 scn 0 0 9 9 re f", kColorSpaces, kTint),
      "warning: a colour has the wrong number of components"},
 
+    {"an image in a spot colour", kDraw, readDocument("spot-image.pdf"),
+     "warning: the image IIm1 is in the spot colour Rose (a Separation), whose tints are not converted: it is drawn "
+     "in greys"},
+    {"an image in an indexed spot colour", kDraw,
+     withImage("/BitsPerComponent 8 /ColorSpace [/Indexed [/Separation /Rose /DeviceCMYK " + kRoseTint + "] 1 <00FF>]",
+               "\x01"),
+     "warning: the image Bad is in the spot colour Rose"},
+    {"an image in black ink", kDraw,
+     withImage("/BitsPerComponent 8 /ColorSpace [/Separation /Black /DeviceCMYK " + kRoseTint + "]", "\x80"), ""},
     {"a JPEG 2000 image", kDraw, withImage("/BitsPerComponent 8 /Filter /JPXDecode", "\xFF\x4F"),
      "an image uses a filter that the library does not have (JPXDecode)"},
     {"an image of 16 bits", kDraw, withImage("/BitsPerComponent 16", "\x80\x00"),
@@ -165,6 +179,30 @@ TEST(Losses, AreToldOnThePageThatHasThemWithTheirCause) {
         }
         const bool fails = test.told.find("warning:") == std::string::npos && !test.told.empty();
         EXPECT_EQ(run.status, fails ? 1 : 0) << test.what;
+    }
+}
+
+// A JPEG image that its filter cannot decode, as a progressive one, leaves a grey box in its place: each page that
+// shows one fails, with the cause, when it is drawn or printed alike, and whatever was told on an earlier page.
+TEST(Losses, AJpegThatCannotBeDecodedFailsEachPageThatShowsIt) {
+    const auto progressive = [](const char* rgb) {
+        std::string picture = "P6 8 8 255\n";
+        for (int pixel = 0; pixel < 64; ++pixel) picture += std::string(rgb, 3);
+        return PdfBuilder::stream(
+            "/Subtype /Image /Width 8 /Height 8 /BitsPerComponent 8 /ColorSpace /DeviceRGB "
+            "/Filter /DCTDecode",
+            pipeThrough("cjpeg -progressive", picture));
+    };
+    const std::string file =
+        controlThenLoss("9 0 0 9 0 0 cm /Red Do", "9 0 0 9 0 0 cm /Blue Do", "/XObject << /Red 8 0 R /Blue 9 0 R >>",
+                        {progressive("\xFF\0\0"), progressive("\0\0\xFF")});
+    for (const char* command : {kDraw, "print"}) {
+        const Outcome run = runVern(command, file);
+        EXPECT_EQ(run.status, 1) << command;
+        for (const char* page : {"page 1: ", "page 2: "})
+            EXPECT_THAT(run.err, HasSubstr(page + std::string("a JPEG image is damaged or of a kind that is not "
+                                                              "supported")))
+                << command << run.err;
     }
 }
 

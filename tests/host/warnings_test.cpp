@@ -181,6 +181,41 @@ TEST(Warnings, TellTheTransparencyOfAnOfficeDocumentOnce) {
     EXPECT_THAT(warningsIn(run.err), testing::Contains(HasSubstr("asks for transparency")).Times(1)) << run.err;
 }
 
+// A tile lost is not a gradient lost: Ghostscript writes shfill as a shading pattern over the whole page, which is
+// painted in one colour, and that page must say so though a tiling pattern was told of before. See patterns.ps.
+TEST(Warnings, TellAShadingPatternApartFromATilingOne) {
+    const std::string patterns = readDocument("patterns.pdf");
+    ASSERT_THAT(patterns, HasSubstr("/PatternType 2 /Shading"));
+    for (const char* command : {"render --dpi 9 -o -", "print"}) {
+        const Outcome run = runVern(command, patterns);
+        EXPECT_EQ(run.status, 0) << command;
+        EXPECT_THAT(warningsIn(run.err),
+                    testing::ElementsAre(
+                        testing::AllOf(HasSubstr("page 1: warning: the pattern R7 is not painted: what it fills"),
+                                       testing::Not(HasSubstr("shading"))),
+                        HasSubstr("page 2: warning: the pattern R21 is not painted: it is a shading, and what it fills "
+                                  "takes the colour set before it")))
+            << command << run.err;
+    }
+}
+
+// The library tells each kind of problem in a page's content once for the document, and a Separation told on the
+// first page must not silence the DeviceN space of the second, whose colour is wrong too. Nor is that space's colour
+// called malformed for not fitting the grey put in its place. See inks.ps.
+TEST(Warnings, TellEachKindOfColourLossOnThePageThatHasIt) {
+    const std::string inks = readDocument("inks.pdf");
+    ASSERT_THAT(inks, HasSubstr("/DeviceN [ /Gold /Cyan ]"));
+    for (const char* command : {"render --dpi 9 -o -", "print"}) {
+        const Outcome run = runVern(command, inks);
+        EXPECT_EQ(run.status, 0) << command;
+        EXPECT_THAT(warningsIn(run.err),
+                    testing::ElementsAre(HasSubstr("page 1: warning: a Separation colour, whose tints are not "
+                                                   "converted, is painted black"),
+                                         HasSubstr("page 2: warning: a colour space is of an unknown kind (DeviceN)")))
+            << command << run.err;
+    }
+}
+
 // The letters of such a font are right only in its ToUnicode map: its words are wrong wherever they are used.
 TEST(Warnings, NameAFontWhoseCodesAreItsOwnWhereverItsWordsAreUsed) {
     const std::string toUnicode = PdfBuilder::stream("", "/CIDInit /ProcSet findresource begin");
@@ -472,7 +507,8 @@ TEST(Warnings, NameAFormOnlyForWhatThePageDoesNotHold) {
                   "/Pattern cs /P scn 0 0 9 9 re f /Im Do"),
          {"the form Fm has resources of its own", "the pattern P is not painted",
           "the image Im has a soft mask (SMask)",
-          "a pattern is missing from the page's resources or cannot be used (P)"}},
+          "a pattern is missing from the page's resources or cannot be used (P)",
+          "an image or form is missing from the page's resources (Im)"}},
         {"a font of its own",
          formWith("/Font << /G " + courier + " >>", "BT /G 9 Tf (a) Tj ET"),
          {"the form Fm has resources of its own, which are not read: it uses the page's",
