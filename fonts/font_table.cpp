@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "fonts/built_in_encoding.h"
+#include "fonts/program.h"
 #include "fonts/reading.h"
 #include "fonts/server/binding.h"
 #include "resources/base14.h"
@@ -188,12 +189,15 @@ void FontTable::classify(PDFontRec& font) {
     if (font.encodingIndex == kPDNoEncoding && isLatin) font.encodingIndex = kPDStandardEncoding;
 }
 
-// Many producers write a font's dictionary anew for every page.
+// Many producers write a font's dictionary anew for every page. Two programs of one name are not one font, though:
+// documents put together from others hold several subsets of a name, each with glyphs that the others lack.
 PDFontRec* FontTable::findTwin(PDFontRec& font) const {
     const auto alike = byLikeness_.find(likenessOf(font));
     if (alike == byLikeness_.end()) return nullptr;
+    if (isNull(font.dictionary)) return alike->second.front();
+    const uint64_t program = identityOf(programOf(font));
     for (PDFontRec* candidate : alike->second) {
-        if (isNull(font.dictionary) || font.hasSameWidthsAs(*candidate)) return candidate;
+        if (identityOf(programOf(*candidate)) == program && font.hasSameWidthsAs(*candidate)) return candidate;
     }
     return nullptr;
 }

@@ -61,6 +61,20 @@ TEST_F(FontTest, SharesARecordOnlyWhenTheWidthsAgreeAndNeverForType3) {
     EXPECT_EQ(widthsOf(fontAt(doc, 3))['A'], 900);
 }
 
+// Dictionaries written anew for each page share their program; a document put together from others may hold two
+// subsets of one name, each with glyphs of its own.
+TEST_F(FontTest, SharesARecordOnlyWithTheSameProgram) {
+    const auto embedding = [](int program) {
+        return "<< /Subtype /TrueType /BaseFont /ABCDEF+Probe " + widthsFrom(65, 1, "600") +
+               descriptor("/FontFile2 " + PdfBuilder::ref(program)) + ">>";
+    };
+    const std::string program = PdfBuilder::stream("/Length1 4", "true");
+    const PDDoc doc = openWith({embedding(5), embedding(6), embedding(5)}, {program, program});
+    std::vector<int> indexes;
+    for (const int position : {0, 1, 2}) indexes.push_back(PDFontGetIndex(fontAt(doc, position)));
+    EXPECT_THAT(indexes, testing::ElementsAre(0, 1, 0));
+}
+
 TEST_F(FontTest, ClassifiesFonts) {
     const struct {
         std::string dictionary;

@@ -20,6 +20,20 @@ constexpr FT_ULong unicodeOf(FT_ULong code) {
     return code >= kFirst && code - kFirst < kOthers.size() ? kOthers[code - kFirst] : code;
 }
 
+// A program that has only a Macintosh map numbers its characters above ASCII in the Macintosh character set.
+constexpr std::u16string_view kMacintoshUpperHalf =
+    u"ÄÅÇÉÑÖÜáàâäãåçéèêëíìîïñóòôöõúùûü†°¢£§•¶ß®©™´¨≠ÆØ∞±≤≥¥µ∂∑∏π∫ªºΩæø¿¡¬√ƒ≈∆«»…\u00A0ÀÃÕŒœ–—“”‘’÷◊ÿŸ⁄€‹›ﬁﬂ‡·‚„‰ÂÊÁËÈÍÎ"
+    u"ÏÌÓÔ\uF8FFÒÚÛÙıˆ˜¯˘˙˚¸˝˛ˇ";
+static_assert(kMacintoshUpperHalf.size() == 128);
+constexpr FT_ULong kNoMacintoshCode = 0;
+
+constexpr FT_ULong macintoshCodeOf(FT_ULong code) {
+    constexpr FT_ULong kFirst = 0x80;
+    if (code < kFirst) return code;
+    const size_t place = kMacintoshUpperHalf.find(char16_t(unicodeOf(code)));
+    return place == kMacintoshUpperHalf.npos ? kNoMacintoshCode : kFirst + place;
+}
+
 }  // namespace
 
 std::shared_ptr<Typeface> Typeface::openFile(const std::string& path) {
@@ -73,6 +87,12 @@ bool Typeface::mapCodes() {
         const FT_UInt glyph = glyphOf(kSymbolPage + code);
         return glyph ? glyph : glyphOf(code);
     };
+    // A symbolic program without a symbol map reads the document's codes in its Macintosh map as they stand.
+    const auto asMacintoshText = [&](FT_ULong code) {
+        if (meaning_ == CodeMeaning::Symbols) return glyphOf(code);
+        const FT_ULong macintoshCode = macintoshCodeOf(code);
+        return code == 0 || macintoshCode != kNoMacintoshCode ? glyphOf(macintoshCode) : 0;
+    };
     const auto mapThrough = [&](int platform, int encoding, auto lookUp) {
         if (!selectCharMap(platform, encoding)) return false;
         for (size_t code = 0; code < glyphs_.size(); ++code) glyphs_[code] = lookUp(code);
@@ -80,7 +100,7 @@ bool Typeface::mapCodes() {
     };
     return mapThrough(TT_PLATFORM_MICROSOFT, TT_MS_ID_UNICODE_CS, asText) ||
            mapThrough(TT_PLATFORM_MICROSOFT, TT_MS_ID_SYMBOL_CS, asSymbol) ||
-           mapThrough(TT_PLATFORM_MACINTOSH, TT_MAC_ID_ROMAN, glyphOf) ||
+           mapThrough(TT_PLATFORM_MACINTOSH, TT_MAC_ID_ROMAN, asMacintoshText) ||
            mapThrough(TT_PLATFORM_APPLE_UNICODE, kAnyEncoding, asText);
 }
 

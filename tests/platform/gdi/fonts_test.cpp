@@ -141,11 +141,17 @@ TEST(Face, CodesGoThroughTheBestCharacterMap) {
                             program.substr(program.find(std::string{0, 3, 0, 1}, table + 4) + 4, 4));
         return program;
     };
-    constexpr uint8_t kEmDash = 0x97;
+    // Keeps the Macintosh map alone, which numbers the em dash 0xD1 and o acute 0x97.
+    std::string macintosh = whole;
+    const size_t table = tableOffset(macintosh, "cmap");
+    macintosh.replace(table + 2, 10,
+                      std::string{0, 1} + macintosh.substr(macintosh.find(std::string{0, 1, 0, 0}, table + 4), 8));
+    constexpr uint8_t kEmDash = 0x97, kOacute = 0xF3;
     EXPECT_EQ(load(whole).outline(kEmDash).advance, 1);
     EXPECT_EQ(load(labelled(0, 3)).outline(kEmDash).advance, 1);
-    EXPECT_FALSE(load(labelled(1, 0)).hasGlyph(kEmDash));
-    EXPECT_TRUE(load(labelled(1, 0)).hasGlyph('A'));
+    EXPECT_EQ(load(macintosh).outline(kEmDash).advance, 1);
+    EXPECT_EQ(load(macintosh).outline(kOacute).segments.size(), load(whole).outline(kOacute).segments.size());
+    EXPECT_TRUE(load(macintosh).hasGlyph('A'));
     // The font has its "fi" at 0xF001.
     EXPECT_TRUE(load(labelled(3, 0)).hasGlyph(1));
     EXPECT_FALSE(load(whole).hasGlyph(1));
