@@ -72,6 +72,16 @@ std::optional<ContentError> causeOfMismatch(const Paint& paint, size_t count) {
     return own == "Indexed"_atom ? ContentError::IndexedColorBlack : ContentError::WrongComponentCount;
 }
 
+// Over a grey space, a tint or an index fills it, and is painted as the grey of its own value: a full tint of ink
+// comes out white.
+std::optional<ContentError> causeOfGrayReading(const Paint& paint) {
+    if (isNull(paint.space) || paint.family != "DeviceGray"_atom) return std::nullopt;
+    const KSAtom own = ownFamily(paint.space);
+    if (own == "Separation"_atom) return ContentError::SeparationTintAsGray;
+    if (own == "Indexed"_atom) return ContentError::IndexedIndexAsGray;
+    return std::nullopt;
+}
+
 // Gives the paint these components, once they are checked against its colour space.
 void readColor(Machine& machine, Paint& paint, std::span<const Fixed> components) {
     const KSAtom family = paint.family;
@@ -80,6 +90,9 @@ void readColor(Machine& machine, Paint& paint, std::span<const Fixed> components
         machine.state().fill.color = machine.state().stroke.color = grayColor(0);
         return;
     }
+    // Such a value is no grey, so it is not called out of range either.
+    const std::optional<ContentError> readAsGray = causeOfGrayReading(paint);
+    if (readAsGray) machine.report(*readAsGray);
 
     GFColor& color = paint.color;
     color.calibrated = isCalibrated(family);
@@ -92,7 +105,7 @@ void readColor(Machine& machine, Paint& paint, std::span<const Fixed> components
     color.kind = components.size() == 1 ? kGFGray : components.size() == 3 ? kGFRGB : kGFCMYK;
     Fixed* next = color.components;
     for (const Fixed component : components) {
-        if (component < 0 || component > kFixedOne) machine.report(ContentError::ColorOutOfRange);
+        if (!readAsGray && (component < 0 || component > kFixedOne)) machine.report(ContentError::ColorOutOfRange);
         *next++ = std::clamp(component, 0, kFullComponent);
     }
 }

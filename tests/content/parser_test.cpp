@@ -130,6 +130,8 @@ TEST_F(ParserTest, OtherProblemsAreLoggedAndDrawingGoesOn) {
         {"/Palette cs 1 0 sc", WrongComponentCount, ""},
         {"/Spot cs 1 scn", SeparationColorBlack, ""},
         {"/Spot cs 1 0 0 scn", WrongComponentCount, ""},
+        {"/GreySpot cs 1 scn", SeparationTintAsGray, ""},
+        {"/GreyPalette cs 2 sc", IndexedIndexAsGray, ""},
         {"/Odd scn", UnknownPatternType, "3"},
         {"BT /Gone 9 Tf (a) Tj ET", FontNotInResources, "Gone"},
         {"/Fm Do", FontNotInResources, "Gone, asked for by the form Fm"},
@@ -137,7 +139,8 @@ TEST_F(ParserTest, OtherProblemsAreLoggedAndDrawingGoesOn) {
     for (const auto& [content, code, text] : cases) {
         const PDPage page = pageOf(pageFile(content + "\n0 0 1 rg 0 0 9 9 re f",
                                             "/ColorSpace << /Loop 5 0 R /Palette [/Indexed /DeviceRGB 0 (abc)] "
-                                            "/Spot [/Separation /Ink /DeviceCMYK 0] >> "
+                                            "/Spot [/Separation /Ink /DeviceCMYK 0] /GreySpot [/Separation /Ink "
+                                            "/DeviceGray 0] /GreyPalette [/Indexed /DeviceGray 2 <00FF80>] >> "
                                             "/Pattern << /Odd << /PatternType 3 >> >> /XObject << /Fm 6 0 R >>",
                                             {"[/Indexed 5 0 R 0 (a)]", form("BT /Gone 9 Tf (a) Tj ET")}));
         const Sheet sheet;

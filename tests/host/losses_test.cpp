@@ -79,7 +79,7 @@ std::string winAnsiFonts(const std::string& differences) {
 
 const std::string kColorSpaces =
     "/ColorSpace << /Spot [/Separation /Ink /DeviceCMYK 8 0 R] /Grey [/Separation /Ink /DeviceGray 8 0 R] "
-    "/Palette [/Indexed /DeviceRGB 1 <FF000000FF00>] >>";
+    "/Palette [/Indexed /DeviceRGB 1 <FF000000FF00>] /GreyPalette [/Indexed /DeviceGray 1 <FF00>] >>";
 const std::vector<std::string> kTint = {"<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 1 0 0] /N 1 >>"};
 
 const std::string kRoseTint = "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 1 0 0] /N 1 >>";
@@ -145,7 +145,16 @@ const Case kCases[] = {
 
     {"a Separation colour", kDraw, readDocument("spot.pdf"),
      "warning: a Separation colour, whose tints are not converted, is painted black"},
-    {"a tint of a grey alternate", kDraw, controlThenLoss("/Grey cs 1 scn 0 0 9 9 re f", "", kColorSpaces, kTint), ""},
+    {"a Separation colour over grey", kDraw, readDocument("grey-spot.pdf"),
+     "warning: a Separation colour over a grey alternate, whose tints are not converted, is painted as the grey of its "
+     "tint"},
+    {"a tint of a grey alternate", kDraw,
+     controlThenLoss("/DeviceGray cs 0.3 sc 0 0 9 9 re f", "/Grey cs 0.7 scn 0 0 9 9 re f", kColorSpaces, kTint),
+     "warning: a Separation colour over a grey alternate, whose tints are not converted, is painted as the grey of its "
+     "tint"},
+    {"an index of a grey base", kDraw,
+     controlThenLoss("/DeviceGray cs 1 sc 0 0 9 9 re f", "/GreyPalette cs 1 sc 0 0 9 9 re f", kColorSpaces, kTint),
+     "warning: an Indexed colour over a grey base, whose index is not looked up, is painted as the grey of the index"},
     {"an index", kDraw,
      controlThenLoss("/DeviceRGB cs 1 0 0 sc 0 0 9 9 re f", "/Palette cs 1 sc 0 0 9 9 re f", kColorSpaces, kTint),
      "warning: an Indexed colour given by its index alone, which is not looked up, is painted black"},
