@@ -296,16 +296,18 @@ public:
     }
 
 private:
+    // The library looks a form's fonts and XObjects up in the page's resources, so those are what it draws, or
+    // misses; graphics states, shadings and patterns are lost wherever they stand.
     void resource(NameUse use, const std::string& name, OvoObj resources, int depth) {
-        const auto named = [&](const char* category) {
-            return entryOf(entryOf(resources, category), KSAtomFromString(name.c_str()));
+        const auto named = [&](OvoObj from, const char* category) {
+            return entryOf(entryOf(from, category), KSAtomFromString(name.c_str()));
         };
         switch (use) {
-        case NameUse::Font: return parts_.inspectFont(name, named("Font"), warn_);
-        case NameUse::GraphicsState: return parts_.inspectGraphicsState(name, named("ExtGState"), warn_);
-        case NameUse::Shading: return unpainted("Shading", name, named("Shading"));
-        case NameUse::Pattern: return unpainted("Pattern", name, named("Pattern"));
-        case NameUse::XObject: return xobject(name, named("XObject"), resources, depth);
+        case NameUse::Font: return parts_.inspectFont(name, named(pageResources_, "Font"), warn_);
+        case NameUse::GraphicsState: return parts_.inspectGraphicsState(name, named(resources, "ExtGState"), warn_);
+        case NameUse::Shading: return unpainted("Shading", name, named(resources, "Shading"));
+        case NameUse::Pattern: return unpainted("Pattern", name, named(resources, "Pattern"));
+        case NameUse::XObject: return xobject(name, named(pageResources_, "XObject"), resources, depth);
         }
     }
 
@@ -322,7 +324,7 @@ private:
             if (const char* mask = unreadMaskOf(dict); mask && parts_.isNew(std::string("mask/") + mask)) {
                 warn_("the image " + name + " has a " + mask + ", which is not read: it is drawn as an opaque box");
             }
-            if (const std::string ink = spotInkOf(dict, resources); !ink.empty() && parts_.isNew(kSpotImage)) {
+            if (const std::string ink = spotInkOf(dict, pageResources_); !ink.empty() && parts_.isNew(kSpotImage)) {
                 warn_("the image " + name + " is in the spot colour " + ink +
                       " (a Separation), whose tints are not converted: it is drawn in greys");
             }

@@ -505,8 +505,8 @@ TEST(Warnings, NameAFormOnlyForWhatThePageDoesNotHold) {
         {"a pattern and a masked image of its own",
          formWith("/Pattern << /P << /PatternType 2 /Shading << /ShadingType 2 >> >> >> /XObject << /Im 25 0 R >>",
                   "/Pattern cs /P scn 0 0 9 9 re f /Im Do"),
+         // The image is looked up in the page's resources, and is not drawn at all.
          {"the form Fm has resources of its own", "the pattern P is not painted",
-          "the image Im has a soft mask (SMask)",
           "a pattern is missing from the page's resources or cannot be used (P)",
           "an image or form is missing from the page's resources (Im)"}},
         {"a font of its own",
