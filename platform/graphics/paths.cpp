@@ -1,4 +1,6 @@
 // Building a port's path, and painting or clipping with it.
+#include <cmath>
+
 #include "platform/graphics/port.h"
 
 namespace vern::graphics {
@@ -16,7 +18,7 @@ void extendPath(GFPort port, Extend&& extend) {
 
 void paint(GFPort port, const Canvas& canvas, const Polylines& polygons, FillRule rule, const Box& area,
            double opacity = 1) {
-    const auto share = static_cast<unsigned>(bounded(opacity, 0, 1) * kOpaque + 0.5);
+    const auto share = static_cast<unsigned>(std::lround(bounded(opacity, 0, 1) * kOpaque));
     port->scanConverter.convert(polygons, rule, area, [&](int y, int left, int right, unsigned alpha) {
         canvas.paintSpan(y, left, right, share == kOpaque ? alpha : divideBy255(alpha * share));
     });
