@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "host/document.h"
 #include "host/objects.h"
 
 namespace vern::host {
@@ -32,19 +33,17 @@ int hexValue(char byte) {
 }
 
 void appendStream(OvoObj stream, std::string& content) {
-    KSStm stm = nullptr;
     try {
-        stm = OvoStreamOpenStm(stream, OvoOpenFiltered);
+        const Held<KSStmRec, KSStmClose> stm(OvoStreamOpenStm(stream, OvoOpenFiltered));
         std::vector<char> block(kReadBlock);
         while (content.size() < kLongestRead) {
-            const int32_t got = KSStmRead(block.data(), 1, kReadBlock, stm);
+            const int32_t got = KSStmRead(block.data(), 1, kReadBlock, stm.get());
             if (got <= 0) break;
             content.append(block.data(), size_t(got));
         }
     } catch (const KSException&) {
         // What was read is kept.
     }
-    if (stm) KSStmClose(stm);
     content.push_back('\n');
 }
 

@@ -4,6 +4,7 @@
 #include "content/images/image.h"
 #include "content/machine.h"
 #include "content/optional_content.h"
+#include "content/rectangle_path.h"
 #include "objects/access.h"
 
 namespace vern::content {
@@ -62,12 +63,7 @@ void measure(Machine& machine, PDXObjectRec& xobject) {
 // A form shows nothing outside its box, as it does on paper. The box is in the form's own space.
 void clipToBox(Machine& machine, const FixedRect& box) {
     const GFPort port = machine.port();
-    GFNewPath(port);
-    GFMoveTo(port, {box.left, box.bottom});
-    GFLineTo(port, {box.left, box.top});
-    GFLineTo(port, {box.right, box.top});
-    GFLineTo(port, {box.right, box.bottom});
-    GFClosePath(port);
+    setRectanglePath(port, box);
     GFClip(port);
     GFNewPath(port);
 }

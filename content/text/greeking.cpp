@@ -4,6 +4,7 @@
 
 #include "content/machine.h"
 #include "content/operators/color.h"
+#include "content/rectangle_path.h"
 #include "content/text/layout.h"
 #include "content/text/renderers.h"
 
@@ -41,11 +42,7 @@ bool fillThroughServer(const Machine& machine, Rect16 bar, const Paint& paint) {
 void fillAsPath(GFPort port, const FixedMatrix& matrix, const FixedRect& bar) {
     GFGSave(port);
     GFConcat(port, &matrix);
-    GFNewPath(port);
-    GFMoveTo(port, {bar.left, bar.bottom});
-    GFLineTo(port, {bar.left, bar.top});
-    GFLineTo(port, {bar.right, bar.top});
-    GFLineTo(port, {bar.right, bar.bottom});
+    setRectanglePath(port, bar);
     GFFill(port);
     GFGRestore(port);
 }
