@@ -42,9 +42,12 @@ char16_t characterOf(uint8_t code) {
     }
 }
 
+// The first character beyond the Basic Multilingual Plane, which UTF-16 writes as a pair of surrogates.
+constexpr char32_t kBeyondBasicPlane = 0x10000;
+
 // The same for any character, beyond the Basic Multilingual Plane too.
 void appendUtf8(std::string& text, char32_t character) {
-    if (character < 0x10000) return appendUtf8(text, char16_t(character));
+    if (character < kBeyondBasicPlane) return appendUtf8(text, char16_t(character));
     const auto continuation = [](char32_t bits) { return char(0x80 | (bits & 0x3F)); };
     text += {char(0xF0 | character >> 18), continuation(character >> 12), continuation(character >> 6),
              continuation(character)};
@@ -68,7 +71,7 @@ std::string fromUtf16(std::string_view bytes, bool& isSound) {
         if (character >= kFirstHighSurrogate && character < kFirstLowSurrogate) {
             const char16_t low = at + 3 < bytes.size() ? unitAt(at + 2) : 0;
             if (low < kFirstLowSurrogate || low >= kPastLowSurrogates) break;
-            character = 0x10000 + ((character - kFirstHighSurrogate) << 10) + (low - kFirstLowSurrogate);
+            character = kBeyondBasicPlane + ((character - kFirstHighSurrogate) << 10) + (low - kFirstLowSurrogate);
             at += 2;
         }
         appendUtf8(result, isControl(character) ? U' ' : character);
