@@ -35,7 +35,8 @@ struct FSSubstFontDesc {
     uint16_t defaultCode;
     int32_t stemV, stemH, capHeight, xHeight, ascent, descent, leading, maxWidth, avgWidth, italicAngle;
     bool isLatinText;
-    CodeWidths widths;  // by host code
+    CodeWidths widths;                        // by host code
+    const char* const* glyphNames = nullptr;  // by font code, where the font's encoding names its glyphs
 };
 
 // A new encoding for a font.

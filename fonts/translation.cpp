@@ -7,6 +7,7 @@
 #include "document/document.h"
 #include "fonts/server_procs.h"
 #include "resources/glyph_lists.h"
+#include "resources/numbered_glyphs.h"
 #include "support/arithmetic.h"
 
 namespace vern::fonts {
@@ -23,7 +24,7 @@ void translate(const CodeTable& table, Bytes codes, uint8_t* translated) {
 }
 
 std::string_view glyphName(const PDEncodingRec& encoding, uint8_t code) {
-    return encoding.glyphNames[code] ? encoding.glyphNames[code] : "";
+    return encoding.glyphNames[code] ? resources::plainGlyphName(encoding.glyphNames[code]) : "";
 }
 
 const PDEncodingRec& requiredEncoding(PDFontRec& font) {

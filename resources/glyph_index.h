@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "resources/glyph_lists.h"
+#include "resources/numbered_glyphs.h"
 
 namespace vern::resources {
 
@@ -24,8 +25,13 @@ public:
         }
     }
 
-    // The lowest code of that name, or `kNoCode`.
-    constexpr uint16_t codeOf(std::string_view name) const { return slots_[slotOf(name)]; }
+    // The lowest code of that name, or of the listed name of the character that a numbered name spells, or `kNoCode`.
+    constexpr uint16_t codeOf(std::string_view name) const {
+        const uint16_t code = slots_[slotOf(name)];
+        if (code != kNoCode) return code;
+        const std::string_view plain = plainGlyphName(name);
+        return plain == name ? kNoCode : slots_[slotOf(plain)];
+    }
 
 private:
     static constexpr size_t kSlots = 1024;

@@ -9,6 +9,7 @@
 #include "objects/access.h"
 #include "resources/char_types.h"
 #include "resources/glyph_index.h"
+#include "resources/numbered_glyphs.h"
 
 namespace vern::text {
 namespace {
@@ -202,7 +203,8 @@ CodeMap CodeMaps::mapOf(const Naming& naming) const {
     for (size_t code = 0; code < map.glyphs.size(); ++code) {
         Glyph& glyph = map[code];
         if (const char* text = naming.nameOf(code)) {
-            const std::string_view name = text;
+            // A name that spells its character's number is read as that character's usual name.
+            const std::string_view name = resources::plainGlyphName(text);
             glyph = PDWordFinderGlyphToCode(name, uint8_t(code));
             glyph.isPunctuation = PDWordFinderIsPunctGlyph(name);
             glyph.isBlank = name == "space" && code != 0 && !naming.isExpert && ++spaces <= kMaxNamedSpaces;

@@ -4,6 +4,7 @@
 
 #include "fontengine/handler/design.h"
 #include "fontengine/handler/font_names.h"
+#include "resources/numbered_glyphs.h"
 
 namespace vern::fontengine {
 namespace {
@@ -14,6 +15,15 @@ DesignVector normalizedDesignOf(const LoadedFont& font, const InstanceName& name
     const DesignVector own = T1BlendOwnDesign(font);
     std::copy(own.begin() + name.coordinateCount, own.end(), normalized.begin() + name.coordinateCount);
     return normalized;
+}
+
+// A name that spells a character's number finds the glyph of the character's usual name in a font that has no glyph
+// of its own by that name.
+GlyphIndex glyphNamed(const LoadedFont& font, std::string_view name) {
+    const GlyphIndex glyph = font.glyphNamed(name);
+    if (glyph != font.notdef()) return glyph;
+    const std::string_view plain = resources::plainGlyphName(name);
+    return plain == name ? glyph : font.glyphNamed(plain);
 }
 
 }  // namespace
@@ -46,7 +56,7 @@ void T1Instance::setEncoding(const fonts::FSEncoding* encoding) {
     }
     CodeMap codeMap = font().codeMap();
     for (size_t code = 0; code < codeMap.size(); ++code)
-        if (const char* glyphName = encoding->glyphNames[code]) codeMap[code] = font().glyphNamed(glyphName);
+        if (const char* glyphName = encoding->glyphNames[code]) codeMap[code] = glyphNamed(font(), glyphName);
     if (substitution_ && substitution_->setWidths(codeMap, *encoding)) key_ = T1InstKeyNew();
     codeMap_ = codeMap;
 }

@@ -104,11 +104,13 @@ private:
 
     Use install() {
         // Several dictionaries of a document may draw on one subset. Those that mark it symbolic read its codes
-        // otherwise.
+        // otherwise, and find those that its maps lack by the names that their encodings give.
+        const bool isSymbolic = font_.metrics().flags & kPDFontSymbolic;
         const uint64_t recipe = Recipe()
                                     .add(font_.doc->serialNumber)
                                     .add(objects::identityOf(programOf(font_)))
-                                    .add(uint32_t(font_.metrics().flags & kPDFontSymbolic))
+                                    .add(uint32_t(isSymbolic))
+                                    .add(uint32_t(isSymbolic ? uint16_t(font_.encodingIndex) : 0))
                                     .digest();
         if (ServerFont* known = database_.byRecipe(recipe)) return database_.use(known);
 

@@ -28,6 +28,7 @@ FSSubstFontDesc describeMetrics(PDFontRec& font) {
 FSSubstFontDesc describe(PDFontRec& font) {
     FSSubstFontDesc description = describeMetrics(font);
     description.missingWidth = font.widths().missingWidth;
+    if (const PDEncodingRec* encoding = font.encoding()) description.glyphNames = encoding->glyphNames;
     CodeWidths widths = roundedWidths(font);
     if (font.encodingIndex == platSpec().nativeEncoding) {
         description.widths = widths;

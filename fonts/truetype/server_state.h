@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "fonts/truetype/face_table.h"
@@ -15,7 +16,8 @@ struct TTFaceRec {
     std::optional<gdi::Face> italic;       // found when text is first slanted
     bool isEmbedded = false;               // false of a copy too
     gdi::CodeMeaning meaning = gdi::CodeMeaning::Characters;  // of an embedded program's codes
-    Vector<uint8_t> program;                                  // as far as it has arrived
+    std::array<const char*, 256> glyphNames{};  // the document's, by code, for a program that is being written
+    Vector<uint8_t> program;                    // as far as it has arrived
 };
 
 struct TTServerState {

@@ -56,11 +56,23 @@ FindResult TTServerFind(const char* name, const FSSubstFontDesc*, FontHandle* ha
     return *handle ? FindResult::Found : FindResult::NotFound;
 }
 
+// The names that the document gives the codes, and the standard ones where it gives none. A program finds a code
+// that its maps lack by that name, as it knows its glyphs.
+std::array<const char*, 256> glyphNamesOf(const FSSubstFontDesc* description) {
+    std::array<const char*, 256> names = resources::kStandardGlyphs;
+    if (!description || !description->glyphNames) return names;
+    for (size_t code = 0; code < names.size(); ++code) {
+        if (description->glyphNames[code]) names[code] = description->glyphNames[code];
+    }
+    return names;
+}
+
 // An embedded program never touches the disk.
 bool TTServerBegin(const FSSubstFontDesc* description, FontHandle* handle) {
     const bool isSymbolic = description && (description->flags & kPDFontSymbolic);
     const auto meaning = isSymbolic ? gdi::CodeMeaning::Symbols : gdi::CodeMeaning::Characters;
-    *handle = guarded([&] { return newHandle({.isEmbedded = true, .meaning = meaning}); });
+    *handle = guarded(
+        [&] { return newHandle({.isEmbedded = true, .meaning = meaning, .glyphNames = glyphNamesOf(description)}); });
     return *handle != nullptr;
 }
 
@@ -77,7 +89,10 @@ bool TTServerComplete(const char* name, FontHandle* handle) {
         TTFaceRec& font = asFont(*handle);
         if (server().faces.find(name)) return false;
         font.name = font.isEmbedded ? withoutSpaces(name) : String(name);
-        if (!font.face) font.face = gdi::Face::load(std::exchange(font.program, {}), font.name, font.meaning);
+        if (!font.face) {
+            font.face =
+                gdi::Face::load(std::exchange(font.program, {}), font.name, font.meaning, font.glyphNames.data());
+        }
         return font.face.has_value();
     });
 }

@@ -263,6 +263,65 @@ TEST(PrintTest, ASymbolicTrueTypeSubsetWithAnEncodingShowsItsGlyphs) {
     EXPECT_EQ(runVern("text", pdf).out, "Vern\nVern\n\f");
 }
 
+// Scribus embeds a TrueType font whole, under /Differences that name each glyph by its character's number.
+TEST(PrintTest, GlyphsNamedByTheirCharactersNumbersAreReadAsTheirCharacters) {
+    const std::string pdf = readDocument("numbered-glyph-names.pdf");
+    const Outcome drawn = runVern("render -o -", pdf);
+    EXPECT_EQ(drawn.err, "");
+    const std::vector<Sheet> screen = sheetsOf(drawn.out);
+    expectAlike(screen, ghostscript(pdf));
+    expectOnEveryPrinter(pdf, screen);
+    EXPECT_EQ(runVern("text", pdf).out, "Hello Wörld – AErø\n\f");
+    const Outcome found = runVern("find in.pdf 'Wörld' #", pdf);
+    EXPECT_EQ(found.err, "");
+    EXPECT_EQ(std::count(found.out.begin(), found.out.end(), '\n'), 1) << found.out;
+}
+
+// A numbered name reads as the glyph that the listed name would give, on the screen, on paper and in words; one that
+// is malformed names no glyph at all, as an unknown name does.
+TEST(PrintTest, ANumberedGlyphNameIsReadOnlyWhenWellFormed) {
+    const std::string trueType = readTrueTypeFont("LiberationSerif-Bold");
+    const auto named = [&](const std::string& glyph) {
+        return document("BT 10 60 Td /TT 40 Tf (ABA) Tj ET", "/Font << /TT 5 0 R >>",
+                        {"<< /Type /Font /Subtype /TrueType /BaseFont /Embedded /Encoding << /BaseEncoding "
+                         "/WinAnsiEncoding /Differences [66 /" +
+                             glyph + "] >> " + widths("700", 65, 66) +
+                             descriptor("/Flags 32 /StemV 80 /ItalicAngle 0 /FontFile2 6 0 R") + " >>",
+                         PdfBuilder::stream("/Length1 " + std::to_string(trueType.size()), trueType)});
+    };
+    const struct {
+        const char* glyph;
+        const char* sameAs;  // a name that is read as it was before
+    } kCases[] = {
+        {"uni0042", "B"},       {"u0042", "B"},         {"u00C4", "Adieresis"}, {"uni00C4", "Adieresis"},
+        {"uni2013", "endash"},  {"uni00A0", "space"},   {"uniD800", "unknown"}, {"uni004", "unknown"},
+        {"u12", "unknown"},     {"uniXYZW", "unknown"}, {"uni00e4", "unknown"}, {"uni00420043", "unknown"},
+        {"u110000", "unknown"},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.glyph);
+        const std::string pdf = named(row.glyph), control = named(row.sameAs);
+        const Outcome drawn = runVern("render -o -", pdf), expected = runVern("render -o -", control);
+        EXPECT_EQ(drawn.err, expected.err);
+        const std::vector<Sheet> screen = sheetsOf(drawn.out);
+        EXPECT_TRUE(screen == sheetsOf(expected.out));
+        EXPECT_EQ(runVern("text", pdf).out, runVern("text", control).out);
+        if (std::string_view(row.sameAs) != "unknown") expectOnEveryPrinter(pdf, screen);
+    }
+}
+
+// A symbolic program whose maps lack a code finds its glyph by the name that the encoding gives the code, or else by
+// the code's standard name, as when the map has it.
+TEST(PrintTest, ASymbolicTrueTypeFindsACodeThatItsMapsLackByTheGlyphsName) {
+    const std::string pdf = readDocument("symbolic-names.pdf");
+    const Outcome drawn = runVern("render -o -", pdf),
+                  mapped = runVern("render -o -", readDocument("symbolic-names-mapped.pdf"));
+    EXPECT_EQ(drawn.err, mapped.err);
+    const std::vector<Sheet> screen = sheetsOf(drawn.out);
+    EXPECT_TRUE(screen == sheetsOf(mapped.out));
+    expectOnEveryPrinter(pdf, screen);
+}
+
 // A Type 3 font's encoding may be a text encoding by name, or a base that /Differences change or leave alone.
 TEST(PrintTest, AType3FontFindsTheGlyphsOfItsBaseEncoding) {
     const auto type3 = [](const std::string& encoding) {

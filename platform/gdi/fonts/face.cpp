@@ -103,9 +103,10 @@ std::optional<Face> Face::find(const VernLogFont& wanted) {
     return face;
 }
 
-std::optional<Face> Face::load(std::span<const uint8_t> program, std::string_view name, CodeMeaning meaning) {
+std::optional<Face> Face::load(std::span<const uint8_t> program, std::string_view name, CodeMeaning meaning,
+                               const char* const* glyphNames) {
     Face face;
-    face.typeface_ = Typeface::openCopyOf(program, meaning);
+    face.typeface_ = Typeface::openCopyOf(program, meaning, glyphNames);
     if (!face.typeface_) return std::nullopt;
     face.name_ = name;
     return face;

@@ -39,8 +39,10 @@ public:
     // The nearest face of an installed family. Nothing when there is no such family, or its file is damaged.
     static std::optional<Face> find(const VernLogFont& wanted);
     // A font that nobody else can find, whatever it calls itself; a printer will know it by `name`.
+    // `glyphNames`, by code, are those that the document gives the glyphs, if it names them.
     static std::optional<Face> load(std::span<const uint8_t> program, std::string_view name,
-                                    CodeMeaning meaning = CodeMeaning::Characters);
+                                    CodeMeaning meaning = CodeMeaning::Characters,
+                                    const char* const* glyphNames = nullptr);
 
     // The family's italic of this weight, or else this face slanted.
     Face italic() const;

@@ -22,6 +22,7 @@ namespace vern::gdi {
     X(FT_Get_CMap_Format)          \
     X(FT_Set_Charmap)              \
     X(FT_Get_Char_Index)           \
+    X(FT_Get_Name_Index)           \
     X(FT_Set_Pixel_Sizes)          \
     X(FT_Load_Glyph)               \
     X(FT_Outline_EmboldenXY)       \

@@ -8,6 +8,7 @@ namespace {
 
 constexpr FT_ULong kSymbolPage = 0xF000;
 constexpr int kAnyEncoding = -1;
+constexpr std::string_view kNotdef = ".notdef";
 
 // Beyond this many pixels to the em, fitting changes nothing that can be seen.
 constexpr int kLargestFittedEm = 1024;
@@ -42,22 +43,23 @@ std::shared_ptr<Typeface> Typeface::openFile(const std::string& path) {
                                                                                                     : nullptr;
 }
 
-std::shared_ptr<Typeface> Typeface::openCopyOf(std::span<const uint8_t> program, CodeMeaning meaning) {
+std::shared_ptr<Typeface> Typeface::openCopyOf(std::span<const uint8_t> program, CodeMeaning meaning,
+                                               const char* const* glyphNames) {
     auto typeface = std::make_shared<Typeface>();
     typeface->meaning_ = meaning;
     typeface->program_.assign(program.begin(), program.end());
     const FT_Open_Args source{
         .flags = FT_OPEN_MEMORY, .memory_base = typeface->program_.data(), .memory_size = FT_Long(program.size())};
-    return typeface->open(source) ? typeface : nullptr;
+    return typeface->open(source, glyphNames) ? typeface : nullptr;
 }
 
 Typeface::~Typeface() {
     if (face_) freeType_->FT_Done_Face(face_);
 }
 
-bool Typeface::open(const FT_Open_Args& source) {
+bool Typeface::open(const FT_Open_Args& source, const char* const* glyphNames) {
     face_ = freeType_ ? freeType_->openFace(source) : nullptr;
-    return face_ && hasOutlines() && mapCodes();
+    return face_ && hasOutlines() && mapCodes(glyphNames);
 }
 
 // FreeType passes over a table that is cut short, and would take such a font for one whose glyphs are all blank.
@@ -78,8 +80,8 @@ bool Typeface::selectCharMap(int platform, int encoding) {
     return false;
 }
 
-bool Typeface::mapCodes() {
-    if (meaning_ == CodeMeaning::Symbols && mapOwnCodes()) return true;
+bool Typeface::mapCodes(const char* const* glyphNames) {
+    if (meaning_ == CodeMeaning::Symbols && mapOwnCodes(glyphNames)) return true;
     const auto glyphOf = [&](FT_ULong character) { return freeType_->FT_Get_Char_Index(face_, character); };
     const auto asText = [&](FT_ULong code) { return glyphOf(unicodeOf(code)); };
     // Some producers leave their symbols at the bare codes.
@@ -106,7 +108,7 @@ bool Typeface::mapCodes() {
 
 // A symbol map puts its glyphs at 0xF000 and up, but some producers leave them at the bare codes, and some fill only
 // the Macintosh map.
-bool Typeface::mapOwnCodes() {
+bool Typeface::mapOwnCodes(const char* const* glyphNames) {
     if (!selectCharMap(TT_PLATFORM_MICROSOFT, TT_MS_ID_SYMBOL_CS)) return false;
     const auto fillMissing = [&](FT_ULong first) {
         for (size_t code = 0; code < glyphs_.size(); ++code) {
@@ -116,8 +118,19 @@ bool Typeface::mapOwnCodes() {
     fillMissing(kSymbolPage);
     fillMissing(0);
     if (selectCharMap(TT_PLATFORM_MACINTOSH, TT_MAC_ID_ROMAN)) fillMissing(0);
+    findMissingByName(glyphNames);
     readsOwnCodes_ = true;
     return true;
+}
+
+// A code that no map has may still name its glyph, as a program's table of glyph names knows it.
+void Typeface::findMissingByName(const char* const* glyphNames) {
+    if (!glyphNames || !FT_HAS_GLYPH_NAMES(face_)) return;
+    for (size_t code = 0; code < glyphs_.size(); ++code) {
+        const char* name = glyphNames ? glyphNames[code] : nullptr;
+        if (glyphs_[code] || !name || std::string_view(name) == kNotdef) continue;
+        glyphs_[code] = freeType_->FT_Get_Name_Index(face_, name);
+    }
 }
 
 std::string_view Typeface::postScriptName() const {

@@ -15,7 +15,9 @@ class Typeface {
 public:
     // Null unless the font is sound, and has outlines and a character map that we can use.
     static std::shared_ptr<Typeface> openFile(const std::string& path);
-    static std::shared_ptr<Typeface> openCopyOf(std::span<const uint8_t> program, CodeMeaning meaning);
+    // A program whose codes are symbols finds a code that its maps lack by the name that `glyphNames` gives it.
+    static std::shared_ptr<Typeface> openCopyOf(std::span<const uint8_t> program, CodeMeaning meaning,
+                                                const char* const* glyphNames = nullptr);
 
     Typeface() = default;
     Typeface(const Typeface&) = delete;
@@ -37,10 +39,11 @@ public:
     FT_GlyphSlot loadFitted(uint8_t code, int width, int height);
 
 private:
-    bool open(const FT_Open_Args& source);
+    bool open(const FT_Open_Args& source, const char* const* glyphNames = nullptr);
     bool hasOutlines() const;
-    bool mapCodes();
-    bool mapOwnCodes();
+    bool mapCodes(const char* const* glyphNames);
+    bool mapOwnCodes(const char* const* glyphNames);
+    void findMissingByName(const char* const* glyphNames);
     bool selectCharMap(int platform, int encoding);
     FT_GlyphSlot load(uint8_t code, FT_Int32 flags);
 
