@@ -65,18 +65,33 @@ std::string widthsOf(PDFont font) {
     return std::to_string(first) + ' ' + widths.finish();
 }
 
+// WinAnsiEncoding puts its bullet here, and the same name at the codes that it leaves unused.
+constexpr int kWinAnsiBullet = 149;
+
+// Whether WinAnsiEncoding names a bullet at the code only for want of a character there.
+bool isWinAnsiFiller(const PDEncodingRec& encoding, int code) {
+    const char* glyph = encoding.glyphNames[code];
+    return code != kWinAnsiBullet && glyph && std::strcmp(glyph, "bullet") == 0;
+}
+
 // Where the PDF font's encoding departs from that of the font that was sent.
 std::string differencesOf(PDFont font) {
     const bool isSubstituted = FSGetFontInfo(font, nullptr, 0, nullptr) & kFSFontSubstituted;
     const bool isMissing = isSubstituted && PDFontGetCharSet(font) != kPDFontCharSetLatin;
     const int32_t type = WFGetEncodingType(font);
     const Held<const PDEncodingRec, PDFontXlateTableRelease> encoding(PDFontAcquireXlateTable(font));
+    // The screen draws an embedded program in WinAnsiEncoding by its own codes, and so its own glyphs, such as a
+    // euro sign, where the encoding has only fillers.
+    const bool keepsOwnFillers =
+        !isSubstituted && PDFontIsEmbedded(font) && PDFontGetEncodingIndex(font) == kPDWinAnsiEncoding;
 
     ArrayText pairs;
     for (int code = 0; code < kCodes; ++code) {
         std::string glyph;
         if (isMissing) {
             glyph = "/bullet";  // as on the screen
+        } else if (encoding && keepsOwnFillers && isWinAnsiFiller(*encoding, code)) {
+            continue;
         } else if (encoding && type == kWFEncodingByName && encoding->glyphNames[code]) {
             glyph = literal(encoding->glyphNames[code]);
         } else if (encoding && type == kWFEncodingHost && encoding->toHost[code] != code) {

@@ -105,6 +105,13 @@ std::string filled(const std::string& font) {
            font + ")";
 }
 
+std::string copiedAsBullet(const std::string& font) {
+    return "warning: a font's own program draws a glyph at a code that WinAnsiEncoding fills with a bullet, as the "
+           "euro "
+           "sign at 128, but its words are copied with a bullet there (" +
+           font + ")";
+}
+
 struct Case {
     const char* what;
     const char* command;
@@ -138,6 +145,16 @@ const Case kCases[] = {
      unspelled("Symbol")},
 
     {"a euro written at 128", "text", readDocument("euro.pdf"), filled("Helvetica")},
+    // Written by cairo: each program has a euro sign of its own at 128, which is drawn and printed.
+    {"a euro of a TrueType program, drawn", kDraw, readDocument("euro-truetype.pdf"), ""},
+    {"a euro of a TrueType program, printed", "print", readDocument("euro-truetype.pdf"), ""},
+    {"a euro of a TrueType program, copied", "text", readDocument("euro-truetype.pdf"),
+     copiedAsBullet("PCKDJI+DejaVuSans")},
+    {"a euro of a Type 1 program, drawn", kDraw, readDocument("euro-type1.pdf"), ""},
+    {"a euro of a Type 1 program, printed", "print", readDocument("euro-type1.pdf"), ""},
+    {"a euro of a Type 1 program, found", "find in.pdf net #", readDocument("euro-type1.pdf"),
+     copiedAsBullet("CWYLWG+NimbusSans-Regular")},
+    {"a euro of Helvetica, printed", "print", readDocument("euro.pdf"), filled("Helvetica")},
     {"a filler in an array", kDraw,
      controlThenLoss("BT /D 9 Tf (\\200\\201) Tj /S 9 Tf (\\200) Tj ET", "BT /W 9 Tf [(a) 9 (\\235)] TJ ET",
                      winAnsiFonts("128 /Euro /bullet")),
