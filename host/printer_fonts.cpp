@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <set>
 #include <vector>
+
+#include "host/content_names.h"
+#include "host/objects.h"
 
 namespace vern::host {
 namespace {
@@ -117,6 +122,45 @@ std::vector<NamedFont> fontsOf(PDPage page) {
     return fonts;
 }
 
+// Forms inside forms, as deep as this, are looked into.
+constexpr int kDeepestForm = 8;
+
+// The names of the fonts that a page's content chooses, and that of the forms it draws, which the library looks up in
+// the page's resources too.
+class FontsChosen {
+public:
+    explicit FontsChosen(PDPage page) : resources_(PDPageGetOvoResources(page)) {
+        scan(entryOf(PDPageGetOvoObj(page), "Contents"), 0);
+    }
+
+    const std::set<std::string>& names() const { return names_; }
+
+private:
+    void scan(OvoObj contents, int depth) {
+        scanNames(readContent(contents), [&](NameUse use, const std::string& name) {
+            if (use == NameUse::Font) names_.insert(name);
+            if (use != NameUse::XObject || depth >= kDeepestForm) return;
+            const OvoObj form = entryOf(entryOf(resources_, "XObject"), KSAtomFromString(name.c_str()));
+            if (isA(form, OvoStream) && hasName(OvoStreamDict(form), "Subtype", "Form") &&
+                formsSeen_.insert(OvoObjGetID(form)).second)
+                scan(form, depth + 1);
+        });
+    }
+
+    OvoObj resources_;
+    std::set<std::string> names_;
+    std::set<int32_t> formsSeen_;
+};
+
+// Those names, or nothing when the content cannot be looked into: all of the page's fonts are then taken as used.
+std::optional<std::set<std::string>> fontsChosenBy(PDPage page) {
+    try {
+        return FontsChosen(page).names();
+    } catch (const KSException&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 PrinterFonts::PrinterFonts(Document& document, Spool& spool)
@@ -128,7 +172,11 @@ PrinterFonts::~PrinterFonts() { WFEndFontDownloading(); }
 
 std::string PrinterFonts::prepare(PDPage page, int pageNumber) {
     std::string text;
+    // Pages may share their resources: a font is sent with the first page that chooses it, where the library tells
+    // of whatever is wrong with it, as it does when the pages are drawn.
+    const std::optional<std::set<std::string>> chosen = fontsChosenBy(page);
     for (const auto& [name, font] : fontsOf(page)) {
+        if (chosen && !chosen->contains(name)) continue;
         if (!bindings_.contains(font)) bindings_.emplace(font, define(font, pageNumber));
         if (const std::string& binding = bindings_[font]; !binding.empty()) text += literal(name) + ' ' + binding;
     }

@@ -160,6 +160,16 @@ const Case kCases[] = {
                      winAnsiFonts("128 /Euro /bullet")),
      filled("Helvetica")},
 
+    {"a font that only the second page chooses, printed", "print",
+     controlThenLoss(shown("H", "Fine"), shown("B", "Lost"),
+                     "/Font << /H << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> /B 8 0 R >>",
+                     {"<< /Type /Font /Subtype /Type1 /BaseFont /Broken /FirstChar 32 /LastChar 32 /Widths [250] "
+                      "/FontDescriptor 9 0 R >>",
+                      "<< /Type /FontDescriptor /FontName /Broken /Flags 32 /FontBBox [0 0 900 900] /ItalicAngle 0 "
+                      "/Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile 10 0 R >>",
+                      PdfBuilder::stream("/Length1 10 /Length2 0 /Length3 0", "not a font")}),
+     "warning: the embedded program of font Broken could not be read: a stand-in draws it"},
+
     {"a Separation colour", kDraw, readDocument("spot.pdf"),
      "warning: a Separation colour, whose tints are not converted, is painted black"},
     {"a Separation colour over grey", kDraw, readDocument("grey-spot.pdf"),
