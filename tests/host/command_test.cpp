@@ -44,7 +44,7 @@ TEST(Info, WarnsOfPagesInFlateWithTheCure) {
     const char* cure =
         "warning: the document uses Flate compression, which is not supported; convert it with: "
         "qpdf --stream-data=uncompress --object-streams=disable --externalize-inline-images --ii-min-bytes=0 "
-        "in.pdf out.pdf\n";
+        "in.pdf in-uncompressed.pdf\n";
     PdfBuilder pdf = PdfBuilder::onePage("0 0 9 9 re f");
     pdf.set(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 /MediaBox [0 0 612 792] >>");
     pdf.add("<< /Type /Page /Parent 2 0 R /Contents [4 0 R 6 0 R] >>");
@@ -70,7 +70,7 @@ TEST(Info, GivesTheCureForAnEncryptedDocumentInFlateWithThePassword) {
     EXPECT_EQ(run.status, 0);
     EXPECT_THAT(run.err, HasSubstr("; convert it with: qpdf --password=PASSWORD --stream-data=uncompress "
                                    "--object-streams=disable --externalize-inline-images --ii-min-bytes=0 in.pdf "
-                                   "out.pdf\n"));
+                                   "in-uncompressed.pdf\n"));
 }
 
 TEST(Info, ListsClosedBookmarksOnceAndAnnotations) {
@@ -164,6 +164,48 @@ TEST(Command, TakesThePasswordFromTheEnvironment) {
     }
 }
 
+// The cure for Flate, pasted into a shell as it stands, writes beside the document a file that can be read, however
+// the document is named. A password goes in only where one was asked for, and never the password itself.
+TEST(Command, GivesACureForFlateThatWorksWhenPasted) {
+    const std::string flate = rewrittenByQpdf(withInfo(""), "--compress-streams=y --object-streams=disable");
+    const auto encrypted = [&](const std::string& user) {
+        return rewrittenByQpdf(flate, "--compress-streams=y --encrypt '" + user + "' boss 40 --");
+    };
+    const struct {
+        std::string name;
+        std::string file;
+        std::string password;  // the user's
+        const char* written;
+    } cases[] = {
+        {"report.pdf", flate, "", "report-uncompressed.pdf"},
+        {"two words.PDF", flate, "", "two words-uncompressed.pdf"},
+        {"it's $HOME `x` \"q\" *.pdf", flate, "", "it's $HOME `x` \"q\" *-uncompressed.pdf"},
+        {"-dash", flate, "", "-dash-uncompressed.pdf"},
+        {"folder/.pdf", flate, "", "folder/.pdf-uncompressed.pdf"},
+        {"open.pdf", encrypted(""), "", "open-uncompressed.pdf"},
+        {"locked.pdf", encrypted("secret"), "secret", "locked-uncompressed.pdf"},
+    };
+    for (const auto& test : cases) {
+        const ScratchDirectory folder;
+        folder.write(test.name, test.file);
+        const std::string environment = test.password.empty() ? "" : "VERN_PASSWORD=" + test.password + " ";
+        std::string escaped;
+        for (const char c : test.name) escaped += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        std::system(("cd " + folder.path() + " && " + environment + "'" VERN_COMMAND "' text -- '" + escaped +
+                     "' >/dev/null 2>shown")
+                        .c_str());
+        const std::string told = folder.read("shown");
+        const size_t start = told.find("qpdf ");
+        ASSERT_NE(start, told.npos) << test.name << told;
+        std::string cure = told.substr(start, told.find('\n', start) - start);
+        EXPECT_EQ(cure.find("--password=PASSWORD ") != cure.npos, !test.password.empty()) << cure;
+        if (const size_t at = cure.find("PASSWORD"); at != cure.npos) cure.replace(at, 8, test.password);
+        ASSERT_EQ(std::system(("cd " + folder.path() + " && " + cure).c_str()), 0) << cure;
+        const Outcome cured = runVern("info", folder.read(test.written), environment);
+        EXPECT_EQ(cured.err, "") << test.name;
+    }
+}
+
 TEST(Command, SaysWhatWentWrongAndWhere) {
     const std::string sound = withInfo("");
     const struct {
@@ -174,7 +216,8 @@ TEST(Command, SaysWhatWentWrongAndWhere) {
     } cases[] = {
         {"info", sound.substr(0, sound.rfind("startxref")), 0, "in.pdf: warning: the file is damaged"},
         {"info", "Dear Sir", 1, "in.pdf: this is not a PDF file"},
-        {"info", rewrittenByQpdf(sound, "--object-streams=generate"), 1, "--object-streams=disable in.pdf out.pdf"},
+        {"info", rewrittenByQpdf(sound, "--object-streams=generate"), 1,
+         "--object-streams=disable in.pdf in-uncompressed.pdf"},
         {"info", rewrittenByQpdf(sound, "--encrypt '' boss 256 --"), 1, "only 40-bit RC4"},
         {"info", PdfBuilder::onePage("", "", "/CropBox [0 0 9 9]").finish(), 1, "in.pdf: page 1: the page is smaller"},
         {"info missing.pdf #", sound, 1, "missing.pdf: no such file or directory"},
