@@ -28,7 +28,7 @@ TEST(Info, DescribesTheDocumentInSafeUtf8) {
     const Outcome run = runVern("info --fonts", withInfo(R"(/Title (Caf\351 \200\033[2J\r) /ModDate (D:19960307))"));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
-              "Title:        Café • [2J \n"
+              "Title:        Café •˙[2J \n"
               "Modified:     1996-03-07 00:00:00\n"
               "PDF version:  1.2\n"
               "Pages:        1\n"
