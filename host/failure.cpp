@@ -137,6 +137,11 @@ std::string sentenceFor(KSErrorCode code) {
     return unknown;
 }
 
+Failure outputNotWritten(int error) {
+    // As the spool of a print job says it.
+    return {"the output could not be written" + (error != 0 ? ": " + std::string(std::strerror(error)) : "")};
+}
+
 std::string flateIsUnsupported(const std::string& path) {
     return "the document uses Flate compression, which is not supported" + cure(path, true);
 }

@@ -221,7 +221,16 @@ TEST(Command, SaysWhatWentWrongAndWhere) {
         {"info", rewrittenByQpdf(sound, "--encrypt '' boss 256 --"), 1, "only 40-bit RC4"},
         {"info", PdfBuilder::onePage("", "", "/CropBox [0 0 9 9]").finish(), 1, "in.pdf: page 1: the page is smaller"},
         {"info missing.pdf #", sound, 1, "missing.pdf: no such file or directory"},
-        {"info >/dev/full", sound, 1, "the output could not be written"},
+        {"info >/dev/full", sound, 1, "the output could not be written: No space left on device"},
+        {"render -o - >/dev/full", sound, 1, "the output could not be written: No space left on device"},
+        {"text >/dev/full", sound, 1, "the output could not be written: No space left on device"},
+        {"find in.pdf Dear >/dev/full #",
+         PdfBuilder::onePage("BT /F1 9 Tf 9 50 Td (Dear) Tj ET",
+                             "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Courier >> >>")
+             .finish(),
+         1, "the output could not be written: No space left on device"},
+        {"render --dpi 72 --dpi=96 -o -", sound, 2, "vern: the option --dpi is given more than once"},
+        {"print --pages 1 -o a.ps --output b.ps", sound, 2, "vern: the option --output is given more than once"},
         {"info --colour", sound, 2, "--colour"},
     };
     for (const auto& test : cases) {
