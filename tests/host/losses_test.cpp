@@ -105,6 +105,19 @@ std::string filled(const std::string& font) {
            font + ")";
 }
 
+// A font whose codes are its own, for want of an encoding, in a program of the compact form; page 1 uses Helvetica.
+std::string compactFont(const std::string& encoding) {
+    return controlThenLoss(
+        shown("H", "a"), shown("C", "\\001\\002"),
+        "/Font << /H << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> /C << /Type /Font /Subtype /Type1 "
+        "/BaseFont /Own /FirstChar 1 /LastChar 2 /Widths [500 500] /FontDescriptor 8 0 R " +
+            encoding + " >> >>",
+        {"<< /Type /FontDescriptor /FontName /Own /Flags " + std::string(encoding.empty() ? "4" : "32") +
+             " /FontBBox [0 0 900 900] /ItalicAngle 0 /Ascent 800 "
+             "/Descent -200 /CapHeight 700 /StemV 80 /FontFile3 9 0 R >>",
+         PdfBuilder::stream("/Subtype /Type1C", "not read")});
+}
+
 std::string copiedAsBullet(const std::string& font) {
     return "warning: a font's own program draws a glyph at a code that WinAnsiEncoding fills with a bullet, as the "
            "euro "
@@ -169,6 +182,20 @@ const Case kCases[] = {
                       "/Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile 10 0 R >>",
                       PdfBuilder::stream("/Length1 10 /Length2 0 /Length3 0", "not a font")}),
      "warning: the embedded program of font Broken could not be read: a stand-in draws it"},
+
+    {"a compact program with codes of its own", "text", compactFont(""),
+     "warning: the font Own (C) is embedded in a compact form (FontFile3), which is not read, so a substitute draws "
+     "its text; and it has codes of its own, whose letters no map gives: its words may be copied and found as the "
+     "wrong letters, or not at all"},
+    {"a compact program with codes of its own, found", "find in.pdf a #", compactFont(""),
+     "warning: the font Own (C) is embedded in a compact form (FontFile3), which is not read, so a substitute draws "
+     "its text; and it has codes of its own, whose letters no map gives"},
+    {"a compact program with codes of its own, drawn", kDraw, compactFont(""),
+     "warning: the font Own (C) is embedded in a compact form (FontFile3), which is not read, so a substitute draws "
+     "its text\n"},
+    {"a compact program in WinAnsiEncoding", "text", compactFont("/Encoding /WinAnsiEncoding"),
+     "warning: the font Own (C) is embedded in a compact form (FontFile3), which is not read, so a substitute draws "
+     "its text\n"},
 
     {"a Separation colour", kDraw, readDocument("spot.pdf"),
      "warning: a Separation colour, whose tints are not converted, is painted black"},
