@@ -173,4 +173,16 @@ std::optional<std::bitset<256>> PDFontReadTrueTypeCodes(const PDFontRec& font) {
     return codes;
 }
 
+std::optional<std::bitset<256>> PDFontReadOwnGlyphCodes(const PDFontRec& font) {
+    if (font.encodingIndex != kPDWinAnsiEncoding) return std::nullopt;
+    if (font.subtype == "TrueType"_atom) return PDFontReadTrueTypeCodes(font);
+    if (font.subtype != "Type1"_atom && font.subtype != "MMType1"_atom) return std::nullopt;
+    ProgramClearText program(font);
+    const Owned<BuiltInEncoding> encoding = PDFontReadBuiltInEncoding(program);
+    if (!encoding) return std::nullopt;
+    std::bitset<256> codes;
+    for (size_t code = 0; code < codes.size(); ++code) codes[code] = encoding->glyphNames[code] != nullptr;
+    return codes;
+}
+
 }  // namespace vern::fonts

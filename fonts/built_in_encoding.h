@@ -40,4 +40,9 @@ std::optional<FixedMatrix> PDFontReadProgramMatrix(ProgramClearText& program);
 // Nothing when the font has no such program, or when it cannot be read. Raises only what reading a stream raises.
 std::optional<std::bitset<256>> PDFontReadTrueTypeCodes(const PDFontRec& font);
 
+// The codes at which the font's embedded TrueType or Type 1 program draws a glyph of its own, when the font shows
+// the program's codes as they stand (its encoding is WinAnsiEncoding, which needs no variant). Nothing otherwise, or
+// when the program cannot be read. Raises only what reading a stream raises.
+std::optional<std::bitset<256>> PDFontReadOwnGlyphCodes(const PDFontRec& font);
+
 }  // namespace vern::fonts

@@ -87,6 +87,18 @@ std::optional<std::string> untakenWord(const CLI::App& app) {
     return std::nullopt;
 }
 
+// CLI11 tells of an option given twice in words of its own. Of the command's options, each may be given once, but
+// for the plug-ins.
+std::optional<std::string> repeatedOption(const CLI::App& app, const CLI::ParseError& error) {
+    const std::vector<CLI::App*> chosen = app.get_subcommands();
+    if (chosen.empty() || error.get_name() != "ArgumentMismatch") return std::nullopt;
+    for (const CLI::Option* option : chosen.front()->get_options()) {
+        if (option->get_expected_max() == 1 && option->count() > 1 && !option->get_positional())
+            return "the option " + option->get_name() + " is given more than once, and is to be given once";
+    }
+    return std::nullopt;
+}
+
 std::string helpFor(const CLI::App& app) {
     const std::vector<CLI::App*> chosen = app.get_subcommands();
     return chosen.empty() ? "see vern --help" : "see vern " + chosen.front()->get_name() + " --help";
@@ -150,7 +162,8 @@ std::variant<Invocation, ExitStatus> parseCommandLine(int argc, const char* cons
             app.exit(error);
             return kDone;
         }
-        complain(untakenWord(app).value_or(error.what()) + "; " + helpFor(app));
+        const std::optional<std::string> word = untakenWord(app);
+        complain(word.value_or(repeatedOption(app, error).value_or(error.what())) + "; " + helpFor(app));
         return kWrongUsage;
     } catch (const UsageError& error) {
         complain(error.message);

@@ -110,6 +110,8 @@ void Document::passOnWarnings(int pageNumber, KSErrorCode told) {
         char detail[256];
         const bool hasDetail = PDDocGetNthError(handle(), index, &code, detail, sizeof detail) > 0;
         if (code == told) continue;
+        // A font whose program draws its own glyphs where the encoding has bullets loses only its words.
+        if (code == kDocErrorWinAnsiBulletsCopied && !unread_.tellsOfWordLosses()) continue;
         std::string named = hasDetail ? fromHostText(detail) : "";
         // Each font whose words are wrong is named once, by vern or by the library, whichever finds it first.
         if (code == kDocErrorUnspelledGlyphs && hasDetail && (named = unread_.newlyMisspelled(named)).empty()) continue;

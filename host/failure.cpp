@@ -12,18 +12,50 @@
 #include <vern/fonts/platform.h>
 #include <vern/support/exceptions.h>
 
+#include "host/password.h"
+
 namespace vern::host {
 namespace {
 
 constexpr KSErrorCode kRegisteredSystem = 12;
 constexpr KSErrorCode kOperatingSystem = 13;
 
-constexpr std::string_view kXRefCure =
-    "; convert it with: qpdf --stream-data=uncompress --object-streams=disable in.pdf out.pdf";
-// Without the last two options qpdf leaves the samples of an inline image as they were.
-constexpr std::string_view kFlateCure =
-    "; convert it with: qpdf --stream-data=uncompress --object-streams=disable --externalize-inline-images "
-    "--ii-min-bytes=0 in.pdf out.pdf";
+// The options of qpdf that write a file that the library reads. Without the last two qpdf leaves the samples of an
+// inline image as they were, which matters only where the document uses Flate.
+constexpr std::string_view kUncompressed = "--stream-data=uncompress --object-streams=disable";
+constexpr std::string_view kInlineImagesToo = " --externalize-inline-images --ii-min-bytes=0";
+constexpr std::string_view kOutputSuffix = "-uncompressed.pdf";
+
+// The path as a shell reads it back: quoted where it holds anything but the plainest characters, and kept from
+// being read as an option.
+std::string forShell(const std::string& path) {
+    const auto isPlain = [](char c) { return std::isalnum(uint8_t(c)) || (c != 0 && std::strchr("_-+.,/:=@%", c)); };
+    const std::string safe = path.starts_with('-') ? "./" + path : path;
+    if (!safe.empty() && std::ranges::all_of(safe, isPlain)) return safe;
+    std::string quoted = "'";
+    for (const char c : safe) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// "report.pdf" becomes "report-uncompressed.pdf", beside it.
+std::string outputBeside(const std::string& path) {
+    constexpr std::string_view kExtension = ".pdf";
+    const size_t folderEnd = path.rfind('/') + 1;  // 0 when there is no folder
+    std::string stem = path;
+    if (stem.size() >= folderEnd + kExtension.size() + 1) {
+        std::string extension = stem.substr(stem.size() - kExtension.size());
+        std::ranges::transform(extension, extension.begin(), [](char c) { return char(std::tolower(uint8_t(c))); });
+        if (extension == kExtension) stem.resize(stem.size() - kExtension.size());
+    }
+    return stem + std::string(kOutputSuffix);
+}
+
+// "; convert it with: qpdf ...", to be pasted as it stands. A document that needed a password needs it in qpdf too.
+std::string cure(const std::string& path, bool needsInlineImages) {
+    return "; convert it with: qpdf " + std::string(passwordWasNeeded() ? "--password=PASSWORD " : "") +
+           std::string(kUncompressed) + std::string(needsInlineImages ? kInlineImagesToo : "") + ' ' + forShell(path) +
+           ' ' + forShell(outputBeside(path));
+}
 
 bool isDelimiter(char byte) {
     return std::string_view(" \t\r\n\f\0()<>[]{}/%", 16).find(byte) != std::string_view::npos;
@@ -105,13 +137,13 @@ std::string sentenceFor(KSErrorCode code) {
     return unknown;
 }
 
+Failure outputNotWritten(int error) {
+    // As the spool of a print job says it.
+    return {"the output could not be written" + (error != 0 ? ": " + std::string(std::strerror(error)) : "")};
+}
+
 std::string flateIsUnsupported(const std::string& path) {
-    // qpdf cannot read an encrypted file without its password, unless that is empty.
-    const std::string_view cure = kFlateCure;
-    const size_t options = cure.find("qpdf ") + std::string_view("qpdf ").size();
-    const std::string password = fileHolds(path, {"/Encrypt"}) ? "--password=PASSWORD " : "";
-    return "the document uses Flate compression, which is not supported" + std::string(cure.substr(0, options)) +
-           password + std::string(cure.substr(options));
+    return "the document uses Flate compression, which is not supported" + cure(path, true);
 }
 
 std::string explain(KSErrorCode code, const std::string& path, const std::string& detail) {
@@ -124,7 +156,7 @@ std::string explain(KSErrorCode code, const std::string& path, const std::string
         return effect + flateIsUnsupported(path);
     }
     if (meansNoObjects(code) && fileHolds(path, {"/XRef"})) {
-        return "the document uses a cross-reference stream, which is not supported" + std::string(kXRefCure);
+        return "the document uses a cross-reference stream, which is not supported" + cure(path, false);
     }
     return sentence;
 }

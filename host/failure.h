@@ -12,6 +12,9 @@ struct Failure {
     std::string message;
 };
 
+// That the standard output could not be written, with the reason that `error`, an errno, gives, if any.
+Failure outputNotWritten(int error);
+
 // Lower case and without a full stop, to follow a colon.
 std::string sentenceFor(KSErrorCode code);
 

@@ -1,4 +1,5 @@
 // vern: stands in for a viewer, so that every part of the engine can be run by hand.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 
@@ -31,7 +32,8 @@ ExitStatus run(const Invocation& invocation) {
     KVDocDidOpenBROADCAST(KVWord(document.handle()), 0);
     const bool succeeded = document.process([&] { invocation.command->run(document); });
     KVDocWillCloseBROADCAST(KVWord(document.handle()));
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) throw Failure{"the output could not be written"};
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) throw outputNotWritten(errno);
     return succeeded ? kDone : kFailed;
 }
 

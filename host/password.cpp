@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kAttempts = 3;
 
+// The library asks only when the empty password does not open the document.
+bool asked = false;
+
 char* givenPassword() {
     char* password = std::getenv("VERN_PASSWORD");
     return password && *password ? password : nullptr;
@@ -22,6 +25,7 @@ bool opens(PDDoc doc, char* password) { return PDDocAuthorize(doc, kPDPermOpen, 
 }  // namespace
 
 KSBool authorizeByPassword(PDDoc doc) {
+    asked = true;
     if (char* given = givenPassword()) return opens(doc, given);
     for (int attempt = 0; attempt < kAttempts && isatty(STDIN_FILENO); ++attempt) {
         char* typed = getpass(attempt == 0 ? "Password: " : "That is not it. Password: ");
@@ -37,5 +41,7 @@ void offerPassword(PDDoc doc) {
     char* given = givenPassword();
     if (given && PDDocGetSecurityData(doc)) opens(doc, given);
 }
+
+bool passwordWasNeeded() { return asked; }
 
 }  // namespace vern::host

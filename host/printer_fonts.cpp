@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <set>
 #include <vector>
+
+#include "host/content_names.h"
+#include "host/objects.h"
 
 namespace vern::host {
 namespace {
@@ -65,18 +70,33 @@ std::string widthsOf(PDFont font) {
     return std::to_string(first) + ' ' + widths.finish();
 }
 
+// WinAnsiEncoding puts its bullet here, and the same name at the codes that it leaves unused.
+constexpr int kWinAnsiBullet = 149;
+
+// Whether WinAnsiEncoding names a bullet at the code only for want of a character there.
+bool isWinAnsiFiller(const PDEncodingRec& encoding, int code) {
+    const char* glyph = encoding.glyphNames[code];
+    return code != kWinAnsiBullet && glyph && std::strcmp(glyph, "bullet") == 0;
+}
+
 // Where the PDF font's encoding departs from that of the font that was sent.
 std::string differencesOf(PDFont font) {
     const bool isSubstituted = FSGetFontInfo(font, nullptr, 0, nullptr) & kFSFontSubstituted;
     const bool isMissing = isSubstituted && PDFontGetCharSet(font) != kPDFontCharSetLatin;
     const int32_t type = WFGetEncodingType(font);
     const Held<const PDEncodingRec, PDFontXlateTableRelease> encoding(PDFontAcquireXlateTable(font));
+    // The screen draws an embedded program in WinAnsiEncoding by its own codes, and so its own glyphs, such as a
+    // euro sign, where the encoding has only fillers.
+    const bool keepsOwnFillers =
+        !isSubstituted && PDFontIsEmbedded(font) && PDFontGetEncodingIndex(font) == kPDWinAnsiEncoding;
 
     ArrayText pairs;
     for (int code = 0; code < kCodes; ++code) {
         std::string glyph;
         if (isMissing) {
             glyph = "/bullet";  // as on the screen
+        } else if (encoding && keepsOwnFillers && isWinAnsiFiller(*encoding, code)) {
+            continue;
         } else if (encoding && type == kWFEncodingByName && encoding->glyphNames[code]) {
             glyph = literal(encoding->glyphNames[code]);
         } else if (encoding && type == kWFEncodingHost && encoding->toHost[code] != code) {
@@ -102,6 +122,45 @@ std::vector<NamedFont> fontsOf(PDPage page) {
     return fonts;
 }
 
+// Forms inside forms, as deep as this, are looked into.
+constexpr int kDeepestForm = 8;
+
+// The names of the fonts that a page's content chooses, and that of the forms it draws, which the library looks up in
+// the page's resources too.
+class FontsChosen {
+public:
+    explicit FontsChosen(PDPage page) : resources_(PDPageGetOvoResources(page)) {
+        scan(entryOf(PDPageGetOvoObj(page), "Contents"), 0);
+    }
+
+    const std::set<std::string>& names() const { return names_; }
+
+private:
+    void scan(OvoObj contents, int depth) {
+        scanNames(readContent(contents), [&](NameUse use, const std::string& name) {
+            if (use == NameUse::Font) names_.insert(name);
+            if (use != NameUse::XObject || depth >= kDeepestForm) return;
+            const OvoObj form = entryOf(entryOf(resources_, "XObject"), KSAtomFromString(name.c_str()));
+            if (isA(form, OvoStream) && hasName(OvoStreamDict(form), "Subtype", "Form") &&
+                formsSeen_.insert(OvoObjGetID(form)).second)
+                scan(form, depth + 1);
+        });
+    }
+
+    OvoObj resources_;
+    std::set<std::string> names_;
+    std::set<int32_t> formsSeen_;
+};
+
+// Those names, or nothing when the content cannot be looked into: all of the page's fonts are then taken as used.
+std::optional<std::set<std::string>> fontsChosenBy(PDPage page) {
+    try {
+        return FontsChosen(page).names();
+    } catch (const KSException&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 PrinterFonts::PrinterFonts(Document& document, Spool& spool)
@@ -113,7 +172,11 @@ PrinterFonts::~PrinterFonts() { WFEndFontDownloading(); }
 
 std::string PrinterFonts::prepare(PDPage page, int pageNumber) {
     std::string text;
+    // Pages may share their resources: a font is sent with the first page that chooses it, where the library tells
+    // of whatever is wrong with it, as it does when the pages are drawn.
+    const std::optional<std::set<std::string>> chosen = fontsChosenBy(page);
     for (const auto& [name, font] : fontsOf(page)) {
+        if (chosen && !chosen->contains(name)) continue;
         if (!bindings_.contains(font)) bindings_.emplace(font, define(font, pageNumber));
         if (const std::string& binding = bindings_[font]; !binding.empty()) text += literal(name) + ' ' + binding;
     }

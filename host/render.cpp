@@ -1,6 +1,7 @@
 // vern render
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 
 #include "host/command.h"
@@ -67,7 +68,7 @@ private:
     void write(int number) const {
         const VernPixels pixels = VernDCGetPixels(surface_.get());
         if (format_) return savePicture(pathFor(number), *format_, pixels, dpi_);
-        if (!writePPM(stdout, pixels)) throw Failure{"the output could not be written"};
+        if (!writePPM(stdout, pixels)) throw outputNotWritten(errno);
     }
 
     std::string pathFor(int number) const {

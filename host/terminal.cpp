@@ -19,6 +19,21 @@ constexpr auto kBetweenUpdates = 100ms;
 constexpr char16_t kExtraCharacters[] = u"€ ‚ƒ„…†‡ˆ‰Š‹Œ Ž  ‘’“”•–—˜™š›œ žŸ";
 static_assert(std::size(kExtraCharacters) == 32 + 1);
 
+// PDFDocEncoding's own characters: the accents below the space, and from 0x80 what is not Latin-1. Its codes that
+// stand for nothing are shown as blanks, as controls are.
+constexpr uint8_t kFirstAccent = 0x18, kFirstOwnCode = 0x80, kPastOwnCodes = 0xA1, kUnassigned = 0xAD;
+constexpr char16_t kAccents[] = u"˘ˇˆ˙˝˛˚˜";
+constexpr char16_t kOwnCharacters[] = u"•†‡…—–ƒ⁄‹›−‰„“”‘’‚™ﬁﬂŁŒŠŸŽıłœšž €";
+static_assert(std::size(kAccents) == ' ' - kFirstAccent + 1);
+static_assert(std::size(kOwnCharacters) == kPastOwnCodes - kFirstOwnCode + 1);
+
+char16_t pdfDocCharacterOf(uint8_t code) {
+    if (code >= kFirstAccent && code < ' ') return kAccents[code - kFirstAccent];
+    if (code >= kFirstOwnCode && code < kPastOwnCodes) return kOwnCharacters[code - kFirstOwnCode];
+    if (code < ' ' || code == 0x7F || code == kUnassigned) return ' ';
+    return code;
+}
+
 bool progressShowing = false;
 
 void eraseProgress() {
@@ -96,9 +111,10 @@ std::string fromDocumentText(std::string text) {
             complain("warning: a text string of the document is not sound UTF-16, and is shown as far as it is");
         return decoded;
     }
-    auto* bytes = reinterpret_cast<uint8_t*>(text.data());
-    PDXlateToHost(bytes, bytes, uint32_t(text.size()));
-    return fromHostText(text);
+    // Through the host character set, which lacks many of these characters, they would become blanks.
+    std::string result;
+    for (const char code : text) appendUtf8(result, pdfDocCharacterOf(uint8_t(code)));
+    return result;
 }
 
 std::optional<std::string> toHostText(std::string_view text) {

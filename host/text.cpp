@@ -1,4 +1,5 @@
 // vern text
+#include <cerrno>
 #include <cstdio>
 
 #include "host/command.h"
@@ -9,8 +10,7 @@ namespace vern::host {
 namespace {
 
 void write(std::string_view text) {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
-        throw Failure{"the output could not be written"};
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) throw outputNotWritten(errno);
 }
 
 class TextCommand final : public Command {

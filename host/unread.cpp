@@ -101,6 +101,13 @@ bool hasLettersOnlyInItsMap(OvoObj font) {
     return !isA(entryOf(font, "ToUnicode"), OvoNull) && hasCodesOfItsOwn(font, entryOf(font, "FontDescriptor"));
 }
 
+// Whether the font's codes are its own, in a compact program, which is not read, and no ToUnicode map gives their
+// letters either.
+bool hasUnnamedLetters(OvoObj font) {
+    return isA(entryOf(font, "ToUnicode"), OvoNull) && hasCompactProgram(font) &&
+           hasCodesOfItsOwn(font, entryOf(font, "FontDescriptor"));
+}
+
 // The codes of a compact program may be plain ASCII, as Ghostscript writes them for TeX's fonts, or may not: only the
 // program, which is not read, would tell.
 bool mayHaveRightLetters(OvoObj font) { return hasCompactProgram(font); }
@@ -115,7 +122,11 @@ std::string unreadFontParts(OvoObj font, bool tellOfLetters) {
     if (hasCompactProgram(font)) {
         parts.push_back("is embedded in a compact form (FontFile3), which is not read, so a substitute draws its text");
     }
-    if (tellOfLetters) {
+    if (tellOfLetters && hasUnnamedLetters(font)) {
+        parts.push_back(
+            "has codes of its own, whose letters no map gives: its words may be copied and found as the "
+            "wrong letters, or not at all");
+    } else if (tellOfLetters) {
         parts.push_back(mayHaveRightLetters(font)
                             ? "has codes of its own, whose letters only its ToUnicode map gives, which is not read: "
                               "its words may be copied and found as the wrong letters, or not at all"
@@ -384,7 +395,8 @@ std::string UnreadParts::untoldLossOf(const std::string& key, OvoObj font) {
 
 bool UnreadParts::mayTellOfLetters(const std::string& key, OvoObj font) const {
     // The library may have said already that the words of the font are wrong, when it found them.
-    return tellsOfWords_ && hasLettersOnlyInItsMap(font) && !told_.contains(misspelledKey(libraryNameOf(key, font)));
+    return tellsOfWords_ && (hasLettersOnlyInItsMap(font) || hasUnnamedLetters(font)) &&
+           !told_.contains(misspelledKey(libraryNameOf(key, font)));
 }
 
 void UnreadParts::inspectFont(const std::string& key, OvoObj font, const Warn& warn) {

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include <vern/fonts/embedded.h>
+
 #include "content/machine.h"
 #include "content/text/drawing.h"
 #include "content/text/greeking.h"
 #include "content/text/layout.h"
 #include "document/document.h"
+#include "fonts/built_in_encoding.h"
 #include "fonts/encodings.h"
 #include "fonts/font.h"
 
@@ -106,19 +109,32 @@ void noteType3Codes(Machine& machine, Element element) {
     });
 }
 
-// Once for each font, where it first shows one of them: the engine draws WinAnsiEncoding's bullets as they are given.
+// Whether the font's own program, drawn with its codes as they stand, has a glyph at each of these codes: those are
+// drawn right, and only the words are lost. A program that cannot be read is the drawing's to report.
+bool drawsOwnGlyphsAt(PDFontRec& font, uint16_t shown) {
+    std::optional<std::bitset<256>> own;
+    const Error failure{caught([&] { own = fonts::PDFontReadOwnGlyphCodes(font); })};
+    if (document::isTransient(failure)) raise(failure.code);
+    if (!own || !PDFontIsEmbedded(&font)) return false;
+    return std::ranges::all_of(fonts::kWinAnsiFillers,
+                               [&](uint8_t code) { return !(fonts::fillerBit(code) & shown) || (*own)[code]; });
+}
+
+// Once for each font, where it first shows one of them: the engine draws WinAnsiEncoding's bullets as they are given,
+// unless the font's own program has glyphs there.
 void noteWinAnsiFillers(PDFontRec& font, Element element) {
     const uint16_t fillers = font.winAnsiFillers();
     if (fillers == 0 || font.has(fonts::FontFlag::LoggedFillers)) return;
-    const auto isFiller = [&](uint8_t code) {
-        return code >= fonts::kWinAnsiFillers[0] && (fonts::fillerBit(code) & fillers) != 0;
-    };
-    bool shows = false;
-    element.forEachString([&](Bytes codes) { shows = shows || std::ranges::any_of(codes, isFiller); });
+    uint16_t shown = 0;
+    element.forEachString([&](Bytes codes) {
+        for (const uint8_t code : codes) {
+            if (code >= fonts::kWinAnsiFillers[0]) shown |= uint16_t(fonts::fillerBit(code) & fillers);
+        }
+    });
+    if (shown == 0) return;
+    const DocError error = drawsOwnGlyphsAt(font, shown) ? DocError::WinAnsiBulletsCopied : DocError::WinAnsiBullets;
     // When the log is full, a later page tells of it.
-    if (shows)
-        font.set(fonts::FontFlag::LoggedFillers,
-                 font.doc->errors.addToList(codeOf(DocError::WinAnsiBullets), font.nameText()));
+    font.set(fonts::FontFlag::LoggedFillers, font.doc->errors.addToList(codeOf(error), font.nameText()));
 }
 
 // `first` counts the characters of the page before the string. Its trailing blanks matter only to a highlight.

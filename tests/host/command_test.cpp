@@ -28,7 +28,7 @@ TEST(Info, DescribesTheDocumentInSafeUtf8) {
     const Outcome run = runVern("info --fonts", withInfo(R"(/Title (Caf\351 \200\033[2J\r) /ModDate (D:19960307))"));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
-              "Title:        Café • [2J \n"
+              "Title:        Café •˙[2J \n"
               "Modified:     1996-03-07 00:00:00\n"
               "PDF version:  1.2\n"
               "Pages:        1\n"
@@ -44,7 +44,7 @@ TEST(Info, WarnsOfPagesInFlateWithTheCure) {
     const char* cure =
         "warning: the document uses Flate compression, which is not supported; convert it with: "
         "qpdf --stream-data=uncompress --object-streams=disable --externalize-inline-images --ii-min-bytes=0 "
-        "in.pdf out.pdf\n";
+        "in.pdf in-uncompressed.pdf\n";
     PdfBuilder pdf = PdfBuilder::onePage("0 0 9 9 re f");
     pdf.set(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 /MediaBox [0 0 612 792] >>");
     pdf.add("<< /Type /Page /Parent 2 0 R /Contents [4 0 R 6 0 R] >>");
@@ -70,7 +70,7 @@ TEST(Info, GivesTheCureForAnEncryptedDocumentInFlateWithThePassword) {
     EXPECT_EQ(run.status, 0);
     EXPECT_THAT(run.err, HasSubstr("; convert it with: qpdf --password=PASSWORD --stream-data=uncompress "
                                    "--object-streams=disable --externalize-inline-images --ii-min-bytes=0 in.pdf "
-                                   "out.pdf\n"));
+                                   "in-uncompressed.pdf\n"));
 }
 
 TEST(Info, ListsClosedBookmarksOnceAndAnnotations) {
@@ -134,19 +134,21 @@ TEST(Command, NamesOnceEachEmbeddedProgramThatIsNotRead) {
 
 // Ghostscript, asked for PDF 1.4, embeds the fonts of maths.tex in the compact form. Each is named once, with the
 // stand-in that draws it; that a stand-in draws some of them as bullets is not told again. The words of two more,
-// whose glyphs their encodings name, are wrong, and that is told as they are found.
+// symbolic, whose codes no map gives letters, are lost, and that is told with the font where the words are copied.
 TEST(Command, NamesEachCompactProgramOnceWithItsStandIn) {
     const std::string file = readDocument("maths-compact.pdf");
     for (const char* command : {"render --dpi 9 -o -", "text", "print"}) {
         const Outcome run = runVern(command, file);
         const bool findsWords = command == std::string_view("text");
         EXPECT_EQ(run.status, 0) << command;
-        EXPECT_EQ(std::ranges::count(run.err, '\n'), findsWords ? 10 : 9) << command << run.err;
-        EXPECT_EQ(
-            run.err.find("so its words are copied and found as the wrong letters (ZPYVUC+CMEX10, USEOLQ+CMSY7)\n") !=
-                run.err.npos,
-            findsWords)
-            << command;
+        EXPECT_EQ(std::ranges::count(run.err, '\n'), 9) << command << run.err;
+        for (const char* font : {"CMEX10 (R15)", "CMSY7 (R21)"}) {
+            EXPECT_EQ(run.err.find(std::string(font) + " is embedded in a compact form (FontFile3), which is not read, "
+                                                       "so a substitute draws its text; and it has codes of its own, "
+                                                       "whose letters no map gives") != run.err.npos,
+                      findsWords)
+                << command;
+        }
         EXPECT_THAT(run.err, testing::Not(HasSubstr("could not be found"))) << command;
         for (const char* font : {"CMR10 (R7)", "CMMI10 (R11)", "CMSY10 (R19)", "LINE10 (R23)"})
             EXPECT_THAT(run.err, HasSubstr(std::string(font) + " is embedded in a compact form")) << command;
@@ -164,6 +166,48 @@ TEST(Command, TakesThePasswordFromTheEnvironment) {
     }
 }
 
+// The cure for Flate, pasted into a shell as it stands, writes beside the document a file that can be read, however
+// the document is named. A password goes in only where one was asked for, and never the password itself.
+TEST(Command, GivesACureForFlateThatWorksWhenPasted) {
+    const std::string flate = rewrittenByQpdf(withInfo(""), "--compress-streams=y --object-streams=disable");
+    const auto encrypted = [&](const std::string& user) {
+        return rewrittenByQpdf(flate, "--compress-streams=y --encrypt '" + user + "' boss 40 --");
+    };
+    const struct {
+        std::string name;
+        std::string file;
+        std::string password;  // the user's
+        const char* written;
+    } cases[] = {
+        {"report.pdf", flate, "", "report-uncompressed.pdf"},
+        {"two words.PDF", flate, "", "two words-uncompressed.pdf"},
+        {"it's $HOME `x` \"q\" *.pdf", flate, "", "it's $HOME `x` \"q\" *-uncompressed.pdf"},
+        {"-dash", flate, "", "-dash-uncompressed.pdf"},
+        {"folder/.pdf", flate, "", "folder/.pdf-uncompressed.pdf"},
+        {"open.pdf", encrypted(""), "", "open-uncompressed.pdf"},
+        {"locked.pdf", encrypted("secret"), "secret", "locked-uncompressed.pdf"},
+    };
+    for (const auto& test : cases) {
+        const ScratchDirectory folder;
+        folder.write(test.name, test.file);
+        const std::string environment = test.password.empty() ? "" : "VERN_PASSWORD=" + test.password + " ";
+        std::string escaped;
+        for (const char c : test.name) escaped += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        std::system(("cd " + folder.path() + " && " + environment + "'" VERN_COMMAND "' text -- '" + escaped +
+                     "' >/dev/null 2>shown")
+                        .c_str());
+        const std::string told = folder.read("shown");
+        const size_t start = told.find("qpdf ");
+        ASSERT_NE(start, told.npos) << test.name << told;
+        std::string cure = told.substr(start, told.find('\n', start) - start);
+        EXPECT_EQ(cure.find("--password=PASSWORD ") != cure.npos, !test.password.empty()) << cure;
+        if (const size_t at = cure.find("PASSWORD"); at != cure.npos) cure.replace(at, 8, test.password);
+        ASSERT_EQ(std::system(("cd " + folder.path() + " && " + cure).c_str()), 0) << cure;
+        const Outcome cured = runVern("info", folder.read(test.written), environment);
+        EXPECT_EQ(cured.err, "") << test.name;
+    }
+}
+
 TEST(Command, SaysWhatWentWrongAndWhere) {
     const std::string sound = withInfo("");
     const struct {
@@ -174,11 +218,21 @@ TEST(Command, SaysWhatWentWrongAndWhere) {
     } cases[] = {
         {"info", sound.substr(0, sound.rfind("startxref")), 0, "in.pdf: warning: the file is damaged"},
         {"info", "Dear Sir", 1, "in.pdf: this is not a PDF file"},
-        {"info", rewrittenByQpdf(sound, "--object-streams=generate"), 1, "--object-streams=disable in.pdf out.pdf"},
+        {"info", rewrittenByQpdf(sound, "--object-streams=generate"), 1,
+         "--object-streams=disable in.pdf in-uncompressed.pdf"},
         {"info", rewrittenByQpdf(sound, "--encrypt '' boss 256 --"), 1, "only 40-bit RC4"},
         {"info", PdfBuilder::onePage("", "", "/CropBox [0 0 9 9]").finish(), 1, "in.pdf: page 1: the page is smaller"},
         {"info missing.pdf #", sound, 1, "missing.pdf: no such file or directory"},
-        {"info >/dev/full", sound, 1, "the output could not be written"},
+        {"info >/dev/full", sound, 1, "the output could not be written: No space left on device"},
+        {"render -o - >/dev/full", sound, 1, "the output could not be written: No space left on device"},
+        {"text >/dev/full", sound, 1, "the output could not be written: No space left on device"},
+        {"find in.pdf Dear >/dev/full #",
+         PdfBuilder::onePage("BT /F1 9 Tf 9 50 Td (Dear) Tj ET",
+                             "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Courier >> >>")
+             .finish(),
+         1, "the output could not be written: No space left on device"},
+        {"render --dpi 72 --dpi=96 -o -", sound, 2, "vern: the option --dpi is given more than once"},
+        {"print --pages 1 -o a.ps --output b.ps", sound, 2, "vern: the option --output is given more than once"},
         {"info --colour", sound, 2, "--colour"},
     };
     for (const auto& test : cases) {

@@ -105,6 +105,26 @@ std::string filled(const std::string& font) {
            font + ")";
 }
 
+// A font whose codes are its own, for want of an encoding, in a program of the compact form; page 1 uses Helvetica.
+std::string compactFont(const std::string& encoding) {
+    return controlThenLoss(
+        shown("H", "a"), shown("C", "\\001\\002"),
+        "/Font << /H << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> /C << /Type /Font /Subtype /Type1 "
+        "/BaseFont /Own /FirstChar 1 /LastChar 2 /Widths [500 500] /FontDescriptor 8 0 R " +
+            encoding + " >> >>",
+        {"<< /Type /FontDescriptor /FontName /Own /Flags " + std::string(encoding.empty() ? "4" : "32") +
+             " /FontBBox [0 0 900 900] /ItalicAngle 0 /Ascent 800 "
+             "/Descent -200 /CapHeight 700 /StemV 80 /FontFile3 9 0 R >>",
+         PdfBuilder::stream("/Subtype /Type1C", "not read")});
+}
+
+std::string copiedAsBullet(const std::string& font) {
+    return "warning: a font's own program draws a glyph at a code that WinAnsiEncoding fills with a bullet, as the "
+           "euro "
+           "sign at 128, but its words are copied with a bullet there (" +
+           font + ")";
+}
+
 struct Case {
     const char* what;
     const char* command;
@@ -138,10 +158,44 @@ const Case kCases[] = {
      unspelled("Symbol")},
 
     {"a euro written at 128", "text", readDocument("euro.pdf"), filled("Helvetica")},
+    // Written by cairo: each program has a euro sign of its own at 128, which is drawn and printed.
+    {"a euro of a TrueType program, drawn", kDraw, readDocument("euro-truetype.pdf"), ""},
+    {"a euro of a TrueType program, printed", "print", readDocument("euro-truetype.pdf"), ""},
+    {"a euro of a TrueType program, copied", "text", readDocument("euro-truetype.pdf"),
+     copiedAsBullet("PCKDJI+DejaVuSans")},
+    {"a euro of a Type 1 program, drawn", kDraw, readDocument("euro-type1.pdf"), ""},
+    {"a euro of a Type 1 program, printed", "print", readDocument("euro-type1.pdf"), ""},
+    {"a euro of a Type 1 program, found", "find in.pdf net #", readDocument("euro-type1.pdf"),
+     copiedAsBullet("CWYLWG+NimbusSans-Regular")},
+    {"a euro of Helvetica, printed", "print", readDocument("euro.pdf"), filled("Helvetica")},
     {"a filler in an array", kDraw,
      controlThenLoss("BT /D 9 Tf (\\200\\201) Tj /S 9 Tf (\\200) Tj ET", "BT /W 9 Tf [(a) 9 (\\235)] TJ ET",
                      winAnsiFonts("128 /Euro /bullet")),
      filled("Helvetica")},
+
+    {"a font that only the second page chooses, printed", "print",
+     controlThenLoss(shown("H", "Fine"), shown("B", "Lost"),
+                     "/Font << /H << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> /B 8 0 R >>",
+                     {"<< /Type /Font /Subtype /Type1 /BaseFont /Broken /FirstChar 32 /LastChar 32 /Widths [250] "
+                      "/FontDescriptor 9 0 R >>",
+                      "<< /Type /FontDescriptor /FontName /Broken /Flags 32 /FontBBox [0 0 900 900] /ItalicAngle 0 "
+                      "/Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile 10 0 R >>",
+                      PdfBuilder::stream("/Length1 10 /Length2 0 /Length3 0", "not a font")}),
+     "warning: the embedded program of font Broken could not be read: a stand-in draws it"},
+
+    {"a compact program with codes of its own", "text", compactFont(""),
+     "warning: the font Own (C) is embedded in a compact form (FontFile3), which is not read, so a substitute draws "
+     "its text; and it has codes of its own, whose letters no map gives: its words may be copied and found as the "
+     "wrong letters, or not at all"},
+    {"a compact program with codes of its own, found", "find in.pdf a #", compactFont(""),
+     "warning: the font Own (C) is embedded in a compact form (FontFile3), which is not read, so a substitute draws "
+     "its text; and it has codes of its own, whose letters no map gives"},
+    {"a compact program with codes of its own, drawn", kDraw, compactFont(""),
+     "warning: the font Own (C) is embedded in a compact form (FontFile3), which is not read, so a substitute draws "
+     "its text\n"},
+    {"a compact program in WinAnsiEncoding", "text", compactFont("/Encoding /WinAnsiEncoding"),
+     "warning: the font Own (C) is embedded in a compact form (FontFile3), which is not read, so a substitute draws "
+     "its text\n"},
 
     {"a Separation colour", kDraw, readDocument("spot.pdf"),
      "warning: a Separation colour, whose tints are not converted, is painted black"},

@@ -322,6 +322,17 @@ TEST(PrintTest, ASymbolicTrueTypeFindsACodeThatItsMapsLackByTheGlyphsName) {
     expectOnEveryPrinter(pdf, screen);
 }
 
+// cairo's subsets put a euro sign of their own at 128, a code that WinAnsiEncoding fills with a bullet: the screen
+// draws the program's glyph there, and so must the printer.
+TEST(PrintTest, AnEmbeddedProgramKeepsItsOwnGlyphsWhereWinAnsiEncodingHasFillers) {
+    for (const char* name : {"euro-type1.pdf", "euro-truetype.pdf"}) {
+        const std::string pdf = readDocument(name);
+        const std::vector<Sheet> screen = sheetsOf(runVern("render -o -", pdf).out);
+        expectAlike(screen, ghostscript(pdf));
+        expectOnEveryPrinter(pdf, screen);
+    }
+}
+
 // A Type 3 font's encoding may be a text encoding by name, or a base that /Differences change or leave alone.
 TEST(PrintTest, AType3FontFindsTheGlyphsOfItsBaseEncoding) {
     const auto type3 = [](const std::string& encoding) {

@@ -604,10 +604,10 @@ TEST(Warnings, GiveACureForAnInlineImageInFlateThatCuresIt) {
     const size_t cure = refused.err.find("qpdf --stream-data=uncompress");
     ASSERT_NE(cure, refused.err.npos) << refused.err;
 
-    // "qpdf OPTIONS in.pdf out.pdf"
+    // "qpdf OPTIONS in.pdf in-uncompressed.pdf"
     const size_t options = cure + sizeof "qpdf";
-    const std::string converted =
-        qpdfOutput(file, refused.err.substr(options, refused.err.find(" in.pdf out.pdf", options) - options) + " -");
+    const std::string converted = qpdfOutput(
+        file, refused.err.substr(options, refused.err.find(" in.pdf in-uncompressed.pdf", options) - options) + " -");
     const Outcome cured = runVern("render --dpi 72 -o -", converted);
     EXPECT_EQ(cured.status, 0) << cured.err;
     const std::string header = "P6\n612 792\n255\n";
