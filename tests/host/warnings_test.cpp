@@ -60,7 +60,7 @@ const Case kCases[] = {
      "",
      {kImage},
      "the graphics state G asks for transparency (a soft mask), which is not drawn: the page is painted opaque"},
-    {"opacity", "/G gs", "/ExtGState << /G << /CA 1 /ca 0.5 >> >>", "", {}, "(an opacity below 1)"},
+    {"opacity", "/G gs 0 0 9 9 re f", "/ExtGState << /G << /CA 1 /ca 0.5 >> >>", "", {}, "(an opacity below 1)"},
     {"blend mode", "/G gs", "/ExtGState << /G << /BM [/Screen /Normal] >> >>", "", {}, "(the blend mode Screen)"},
     {"opaque",
      "/G gs /H gs",
@@ -499,9 +499,9 @@ TEST(Warnings, NameAFormOnlyForWhatThePageDoesNotHold) {
         {"a transparent graphics state",
          formWith("/ExtGState << /A << /ca 0.3 >> >>", "/A gs 0 0 9 9 re f"),
          {"the graphics state A asks for transparency (an opacity below 1)"}},
-        {"a shading of its own",
-         formWith("/Shading << /Sh0 << /ShadingType 2 >> >>", "/Sh0 sh"),
-         {"the form Fm has resources of its own", "the shading Sh0 is not drawn"}},
+        // Nothing looks a shading up: it is lost wherever it stands.
+        {"a shading of its own", formWith("/Shading << /Sh0 << /ShadingType 2 >> >>", "/Sh0 sh"),
+         {"the shading Sh0 is not drawn"}},
         {"a pattern and a masked image of its own",
          formWith("/Pattern << /P << /PatternType 2 /Shading << /ShadingType 2 >> >> >> /XObject << /Im 25 0 R >>",
                   "/Pattern cs /P scn 0 0 9 9 re f /Im Do"),
@@ -511,15 +511,17 @@ TEST(Warnings, NameAFormOnlyForWhatThePageDoesNotHold) {
           "an image or form is missing from the page's resources (Im)"}},
         {"a font of its own",
          formWith("/Font << /G " + courier + " >>", "BT /G 9 Tf (a) Tj ET"),
-         {"the form Fm has resources of its own, which are not read: it uses the page's",
+         {"the form Fm has resources of its own, which are not read: it uses what the page's resources hold under the "
+          "name G",
           "a font is missing from the page's resources (G, asked for by the form Fm)",
           "page 2: warning: a font is missing"}},
         {"a font of its own beside an equal entry that is no dictionary",
          formWith("/Extra [1] /Font << /D << /Subtype /Type1 /BaseFont /Helvetica >> >>", "BT /D 9 Tf (a) Tj ET"),
-         {"the form Fm has resources of its own, which are not read: it uses the page's"}},
+         {"the form Fm has resources of its own, which are not read: it uses what the page's resources hold under the "
+          "name D"}},
         {"copies too costly to compare",
-         formWith("/Branches << /B 9 0 R >>"),
-         {"the form Fm has resources of its own, which are not read"}},
+         formWith("/ColorSpace << /B 9 0 R >>", "/B cs 0 0 9 9 re f"),
+         {"the form Fm has resources of its own, which are not read", "a colour space is of an unknown kind"}},
     };
     for (const auto& test : cases) {
         std::vector<std::string> objects = {test.form, courier};
@@ -529,7 +531,7 @@ TEST(Warnings, NameAFormOnlyForWhatThePageDoesNotHold) {
         const Outcome run =
             runVern("render --dpi 9 -o -", twoPages("/Fm Do",
                                                     "/Extra [1] /Font << /F 8 0 R /D " + courier +
-                                                        " >> /XObject << /Fm 7 0 R >> /Branches << /B 17 0 R >>",
+                                                        " >> /XObject << /Fm 7 0 R >> /ColorSpace << /B 17 0 R >>",
                                                     "", objects));
         EXPECT_EQ(run.status, 0) << test.what;
         std::vector<testing::Matcher<const std::string&>> expected;
