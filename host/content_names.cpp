@@ -15,17 +15,19 @@ namespace {
 constexpr size_t kLongestRead = 64 << 20;
 constexpr int32_t kReadBlock = 1 << 16;
 
-// The scan looks at every byte of the content, so each is classed by a table.
-enum class ByteClass : uint8_t { Regular, White, Delimiting };
+// The scan looks at every byte of the content, so each is classed by a table. Most tokens are numbers, told by their
+// first byte.
+enum class ByteClass : uint8_t { Regular, Numeric, White, Delimiting };
 constexpr std::array<ByteClass, 256> kByteClasses = [] {
     std::array<ByteClass, 256> classes{};
+    for (const unsigned char numeric : std::string_view("+-.0123456789")) classes[numeric] = ByteClass::Numeric;
     for (const unsigned char white : std::string_view(" \t\r\n\f\0", 6)) classes[white] = ByteClass::White;
     for (const unsigned char delimiting : std::string_view("()<>[]{}/%")) classes[delimiting] = ByteClass::Delimiting;
     return classes;
 }();
 ByteClass classOf(char byte) { return kByteClasses[static_cast<unsigned char>(byte)]; }
 bool isWhite(char byte) { return classOf(byte) == ByteClass::White; }
-bool isRegular(char byte) { return classOf(byte) == ByteClass::Regular; }
+bool isRegular(char byte) { return classOf(byte) <= ByteClass::Numeric; }
 
 int hexValue(char byte) {
     if (byte >= '0' && byte <= '9') return byte - '0';
@@ -83,8 +85,15 @@ constexpr std::array<uint32_t, std::size(kOperators)> kPackedOperators = [] {
     return codes;
 }();
 
+// Most operators, as m, l and re, are none of these, and are told so by their first byte.
+constexpr std::array<bool, 256> kMayBeOperator = [] {
+    std::array<bool, 256> starts{};
+    for (const Operator& op : kOperators) starts[static_cast<unsigned char>(op.spelling.front())] = true;
+    return starts;
+}();
+
 const Operator* operatorOf(std::string_view token) {
-    if (token.size() > kLongestOperator) return nullptr;
+    if (token.size() > kLongestOperator || !kMayBeOperator[static_cast<unsigned char>(token.front())]) return nullptr;
     const uint32_t code = packed(token);
     const auto found = std::ranges::find(kPackedOperators, code);
     return found == kPackedOperators.end() ? nullptr : &kOperators[found - kPackedOperators.begin()];
@@ -118,7 +127,12 @@ public:
     ContentNames run() {
         while (at_ < content_.size()) {
             const char byte = content_[at_];
-            if (isRegular(byte)) {
+            const ByteClass byteClass = classOf(byte);
+            if (byteClass == ByteClass::White) {
+                ++at_;
+            } else if (byteClass == ByteClass::Numeric) {
+                skipNumber();
+            } else if (byteClass == ByteClass::Regular) {
                 readToken();
             } else if (byte == '/') {
                 readName();
@@ -183,15 +197,24 @@ private:
         hasName_ = true;
     }
 
-    // A number leaves the last name standing, as in "/P1 0.5 scn"; any other token ends it.
+    size_t tokenEnd() const {
+        size_t end = at_;
+        while (end < content_.size() && isRegular(content_[end])) ++end;
+        return end;
+    }
+
+    // A number leaves the last name standing, as in "/P1 0.5 scn".
+    void skipNumber() {
+        const size_t end = tokenEnd();
+        lastDigit_ = end == at_ + 1 ? content_[at_] - '0' : -1;
+        at_ = end;
+    }
+
+    // Any other token ends it.
     void readToken() {
-        const size_t start = at_;
-        while (at_ < content_.size() && isRegular(content_[at_])) ++at_;
-        const std::string_view token = content_.substr(start, at_ - start);
-        if (std::string_view("+-.0123456789").find(token.front()) != std::string_view::npos) {
-            lastDigit_ = token.size() == 1 ? token.front() - '0' : -1;
-            return;
-        }
+        const size_t end = tokenEnd();
+        const std::string_view token = content_.substr(at_, end - at_);
+        at_ = end;
         if (const Operator* op = operatorOf(token)) apply(*op);
         hasName_ = false;
     }

@@ -1,11 +1,14 @@
 // What `vern text` pays to learn the names that a page uses, beside the cost of the page: 120 pages that share one
-// content of 20,000 strokes, whose resources hold a form or do not. Only the form makes vern look into the content,
-// so the ratio of the two is the cost of that look. Each is a run of the command, timed by its processor time.
+// content of 20,000 strokes and 200 lines of text, whose resources hold a form or do not. Only the form makes vern
+// look into the content, so the ratio of the two is the cost of that look. Each is a run of the command, timed by its
+// processor time. VERN_COMMAND in the environment names another build of the command to time.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "tests/common/pdf_builder.h"
@@ -16,17 +19,20 @@ namespace {
 
 constexpr int kPages = 120;
 constexpr int kStrokes = 20000;
+constexpr int kStrokesALine = 100;
 
 std::string sharedContentPages(bool holdsForm) {
     std::string content;
     for (int stroke = 0; stroke < kStrokes; ++stroke) {
         const std::string x = std::to_string(stroke % 500), y = std::to_string(stroke % 700);
         content += x + " " + y + " m " + y + " " + x + " l S\n";
+        if (stroke % kStrokesALine == 0) content += "BT /F1 9 Tf " + x + " " + y + " Td (Stroke " + x + ") Tj ET\n";
     }
     PdfBuilder pdf;
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
     const int tree = pdf.reserve();
-    const int resources = pdf.add(holdsForm ? "<< /XObject << /Fm 4 0 R >> >>" : "<< >>");
+    const std::string font = "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>";
+    const int resources = pdf.add("<< " + font + (holdsForm ? " /XObject << /Fm 4 0 R >> >>" : " >>"));
     pdf.addStream("/Subtype /Form /BBox [0 0 9 9]", "0 0 9 9 re f");
     const int contents = pdf.addStream("", content);
     std::string kids;
@@ -43,10 +49,11 @@ std::string sharedContentPages(bool holdsForm) {
 
 // The processor time, user and system, of `vern text FILE`, in seconds; negative if it failed.
 double timedText(const std::string& file) {
+    const char* command = std::getenv("VERN_COMMAND") ? std::getenv("VERN_COMMAND") : VERN_COMMAND;
     const pid_t child = fork();
     if (child == 0) {
         if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(127);
-        execl(VERN_COMMAND, VERN_COMMAND, "text", file.c_str(), static_cast<char*>(nullptr));
+        execl(command, command, "text", file.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
