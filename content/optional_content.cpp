@@ -100,7 +100,8 @@ void noteOptionalXObject(Machine& machine, OvoObj stream) {
 void noteMarkedContent(Machine& machine, KSAtom tag, KSAtom properties) {
     if (atomText(tag) != "OC" || !machine.page) return;
     const KSAtom category = atom("Properties");
-    const OvoObj own = entryOf(entryOf(entryOf(machine.formBeingRead, "Resources"), "Properties"), atomText(properties));
+    const OvoObj own =
+        entryOf(entryOf(entryOf(machine.formBeingRead, "Resources"), "Properties"), atomText(properties));
     noteOptionalContent(machine, isDict(own) ? own : machine.resources.find(category, properties));
 }
 

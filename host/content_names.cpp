@@ -43,7 +43,7 @@ struct Operator {
     std::string_view spelling;
     Action action;
     NameUse use = NameUse::GraphicsState;  // of those that name a resource
-    uint8_t painting = kPaintsNothing;      // of those that paint
+    uint8_t painting = kPaintsNothing;     // of those that paint
 };
 constexpr uint8_t kStrokesAndFills = kStrokes | kFills;
 constexpr Operator kOperators[] = {

@@ -238,8 +238,8 @@ struct Unapplied {
 };
 constexpr uint8_t kWherever = kPaintsNothing;
 constexpr Unapplied kUnapplied[] = {
-    {"LW", "a line width", kStrokes}, {"LC", "a line cap", kStrokes}, {"LJ", "a line join", kStrokes},
-    {"ML", "a miter limit", kStrokes}, {"D", "a dash", kStrokes},     {"Font", "a font", kWherever},
+    {"LW", "a line width", kStrokes},  {"LC", "a line cap", kStrokes}, {"LJ", "a line join", kStrokes},
+    {"ML", "a miter limit", kStrokes}, {"D", "a dash", kStrokes},      {"Font", "a font", kWherever},
 };
 
 // Whether the state sets the entry, and the content paints what it applies to.
@@ -606,7 +606,8 @@ std::vector<std::string> UnreadParts::untoldPartsOf(OvoObj state) {
         if (!told_.contains("transparency/" + part)) parts.push_back(std::move(part));
     }
     for (const Unapplied& unapplied : kUnapplied) {
-        if (isUnappliedOn(state, unapplied, kAnyPainting) && !told_.contains(std::string("unapplied/") + unapplied.what))
+        if (isUnappliedOn(state, unapplied, kAnyPainting) &&
+            !told_.contains(std::string("unapplied/") + unapplied.what))
             parts.emplace_back(unapplied.what);
     }
     return parts;

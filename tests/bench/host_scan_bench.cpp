@@ -37,13 +37,13 @@ std::string sharedContentPages(bool holdsForm) {
     const int contents = pdf.addStream("", content);
     std::string kids;
     for (int page = 0; page < kPages; ++page) {
-        kids += PdfBuilder::ref(pdf.add("<< /Type /Page /Parent " + PdfBuilder::ref(tree) + " /Resources " +
-                                        PdfBuilder::ref(resources) + " /Contents " + PdfBuilder::ref(contents) +
-                                        " >>")) +
-                " ";
+        kids +=
+            PdfBuilder::ref(pdf.add("<< /Type /Page /Parent " + PdfBuilder::ref(tree) + " /Resources " +
+                                    PdfBuilder::ref(resources) + " /Contents " + PdfBuilder::ref(contents) + " >>")) +
+            " ";
     }
-    pdf.set(tree, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kPages) +
-                      " /MediaBox [0 0 612 792] >>");
+    pdf.set(tree,
+            "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kPages) + " /MediaBox [0 0 612 792] >>");
     return pdf.finish();
 }
 
