@@ -95,7 +95,7 @@ constexpr std::array<bool, 256> kMayBeOperator = [] {
 const Operator* operatorOf(std::string_view token) {
     if (token.size() > kLongestOperator || !kMayBeOperator[static_cast<unsigned char>(token.front())]) return nullptr;
     const uint32_t code = packed(token);
-    const auto found = std::ranges::find(kPackedOperators, code);
+    const auto found = std::find(kPackedOperators.begin(), kPackedOperators.end(), code);
     return found == kPackedOperators.end() ? nullptr : &kOperators[found - kPackedOperators.begin()];
 }
 
@@ -150,8 +150,8 @@ public:
             }
         }
         for (ContentNames::Stretch& stretch : names_.stretches) {
-            std::ranges::sort(stretch.drawn);
-            stretch.drawn.erase(std::ranges::unique(stretch.drawn).begin(), stretch.drawn.end());
+            std::sort(stretch.drawn.begin(), stretch.drawn.end());
+            stretch.drawn.erase(std::unique(stretch.drawn.begin(), stretch.drawn.end()), stretch.drawn.end());
         }
         return std::move(names_);
     }
