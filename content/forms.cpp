@@ -22,6 +22,7 @@ HeldForm readForm(Machine& machine, OvoObj stream) {
     beingRead.push_back(identityOf(stream));
     const ScopeExit leave([&] { beingRead.pop_back(); });
 
+    const ScopedValue reading(machine.formBeingRead, stream);
     HeldForm form = makeShared<PDFormXObjectRec>();
     form->stream = stream;
     form->bbox = formBox(stream);

@@ -180,6 +180,7 @@ public:
     KSFile const file;
     PDPage page = nullptr;         // whose log hears of problems
     KSAtom formName = KSAtomNull;  // of the innermost form that is being read or run, for those problems
+    OvoObj formBeingRead{};        // the stream of the innermost form that is being parsed, if any
     PDContentResCache resources;
     Owned<TextWorkspace> textWorkspace;
 

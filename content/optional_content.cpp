@@ -95,9 +95,14 @@ void noteOptionalXObject(Machine& machine, OvoObj stream) {
     if (machine.page) noteOptionalContent(machine, entryOf(stream, "OC"));
 }
 
+// The properties of marked content in a form are looked for in the form's own resources, where its writer put them,
+// and then in the page's, where everything else of a form is looked up.
 void noteMarkedContent(Machine& machine, KSAtom tag, KSAtom properties) {
     if (atomText(tag) != "OC" || !machine.page) return;
-    noteOptionalContent(machine, machine.resources.find(atom("Properties"), properties));
+    const KSAtom category = atom("Properties");
+    const OvoObj own =
+        entryOf(entryOf(entryOf(machine.formBeingRead, "Resources"), "Properties"), atomText(properties));
+    noteOptionalContent(machine, isDict(own) ? own : machine.resources.find(category, properties));
 }
 
 }  // namespace vern::content

@@ -1,7 +1,9 @@
 #include "host/content_names.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
+#include <set>
+#include <utility>
 
 #include "host/document.h"
 #include "host/objects.h"
@@ -9,28 +11,98 @@
 namespace vern::host {
 namespace {
 
-struct NamingOperator {
-    std::string_view spelling;
-    NameUse use;
-};
-constexpr NamingOperator kNamingOperators[] = {
-    {"gs", NameUse::GraphicsState}, {"sh", NameUse::Shading},  {"Do", NameUse::XObject},
-    {"scn", NameUse::Pattern},      {"SCN", NameUse::Pattern}, {"Tf", NameUse::Font},
-};
-
 // Content is read up to this much, which a page of any real document stays well within.
 constexpr size_t kLongestRead = 64 << 20;
 constexpr int32_t kReadBlock = 1 << 16;
 
-bool isWhite(char byte) { return std::string_view(" \t\r\n\f\0", 6).find(byte) != std::string_view::npos; }
-bool isDelimiting(char byte) { return std::string_view("()<>[]{}/%", 10).find(byte) != std::string_view::npos; }
-bool isRegular(char byte) { return !isWhite(byte) && !isDelimiting(byte); }
+// The scan looks at every byte of the content, so each is classed by a table. Most tokens are numbers, told by their
+// first byte.
+enum class ByteClass : uint8_t { Regular, Numeric, White, Delimiting };
+constexpr std::array<ByteClass, 256> kByteClasses = [] {
+    std::array<ByteClass, 256> classes{};
+    for (const unsigned char numeric : std::string_view("+-.0123456789")) classes[numeric] = ByteClass::Numeric;
+    for (const unsigned char white : std::string_view(" \t\r\n\f\0", 6)) classes[white] = ByteClass::White;
+    for (const unsigned char delimiting : std::string_view("()<>[]{}/%")) classes[delimiting] = ByteClass::Delimiting;
+    return classes;
+}();
+ByteClass classOf(char byte) { return kByteClasses[static_cast<unsigned char>(byte)]; }
+bool isWhite(char byte) { return classOf(byte) == ByteClass::White; }
+bool isRegular(char byte) { return classOf(byte) <= ByteClass::Numeric; }
+
 int hexValue(char byte) {
     if (byte >= '0' && byte <= '9') return byte - '0';
     if (byte >= 'a' && byte <= 'f') return byte - 'a' + 10;
     if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
     return -1;
 }
+
+// What an operator does, of what the scan looks for.
+enum class Action : uint8_t { Names, Paints, ShowsText, SetsTextMode, DrawsXObject, BeginsSamples };
+
+struct Operator {
+    std::string_view spelling;
+    Action action;
+    NameUse use = NameUse::GraphicsState;  // of those that name a resource
+    uint8_t painting = kPaintsNothing;     // of those that paint
+};
+constexpr uint8_t kStrokesAndFills = kStrokes | kFills;
+constexpr Operator kOperators[] = {
+    {"gs", Action::Names, NameUse::GraphicsState},
+    {"Tf", Action::Names, NameUse::Font},
+    {"cs", Action::Names, NameUse::ColorSpace},
+    {"CS", Action::Names, NameUse::ColorSpace},
+    {"scn", Action::Names, NameUse::Pattern},
+    {"SCN", Action::Names, NameUse::Pattern},
+    {"sh", Action::Names, NameUse::Shading, kFills},
+    {"Do", Action::DrawsXObject, NameUse::XObject},
+    {"S", Action::Paints, {}, kStrokes},
+    {"s", Action::Paints, {}, kStrokes},
+    {"f", Action::Paints, {}, kFills},
+    {"F", Action::Paints, {}, kFills},
+    {"f*", Action::Paints, {}, kFills},
+    {"B", Action::Paints, {}, kStrokesAndFills},
+    {"B*", Action::Paints, {}, kStrokesAndFills},
+    {"b", Action::Paints, {}, kStrokesAndFills},
+    {"b*", Action::Paints, {}, kStrokesAndFills},
+    {"Tj", Action::ShowsText},
+    {"TJ", Action::ShowsText},
+    {"'", Action::ShowsText},
+    {"\"", Action::ShowsText},
+    {"Tr", Action::SetsTextMode},
+    {"ID", Action::BeginsSamples, {}, kFills},
+};
+
+// The operators are all of three bytes or fewer, so a token is matched by one number.
+constexpr size_t kLongestOperator = 3;
+constexpr uint32_t packed(std::string_view token) {
+    uint32_t code = uint32_t(token.size()) << 24;
+    for (size_t index = 0; index < token.size(); ++index) code |= uint32_t(uint8_t(token[index])) << (8 * index);
+    return code;
+}
+constexpr std::array<uint32_t, std::size(kOperators)> kPackedOperators = [] {
+    std::array<uint32_t, std::size(kOperators)> codes{};
+    for (size_t index = 0; index < codes.size(); ++index) codes[index] = packed(kOperators[index].spelling);
+    return codes;
+}();
+
+// Most operators, as m, l and re, are none of these, and are told so by their first byte.
+constexpr std::array<bool, 256> kMayBeOperator = [] {
+    std::array<bool, 256> starts{};
+    for (const Operator& op : kOperators) starts[static_cast<unsigned char>(op.spelling.front())] = true;
+    return starts;
+}();
+
+const Operator* operatorOf(std::string_view token) {
+    if (token.size() > kLongestOperator || !kMayBeOperator[static_cast<unsigned char>(token.front())]) return nullptr;
+    const uint32_t code = packed(token);
+    const auto found = std::find(kPackedOperators.begin(), kPackedOperators.end(), code);
+    return found == kPackedOperators.end() ? nullptr : &kOperators[found - kPackedOperators.begin()];
+}
+
+// Text render modes: 0 fills, 1 strokes, 2 does both, 3 neither; 4 to 7 do the same and clip.
+constexpr int kTextModes = 8;
+constexpr uint8_t kTextModePainting[kTextModes] = {kFills, kStrokes, kStrokesAndFills, kPaintsNothing,
+                                                   kFills, kStrokes, kStrokesAndFills, kPaintsNothing};
 
 void appendStream(OvoObj stream, std::string& content) {
     try {
@@ -52,10 +124,19 @@ class NameScanner {
 public:
     explicit NameScanner(std::string_view content) : content_(content) {}
 
-    void run(const std::function<void(NameUse, const std::string&)>& use) {
+    ContentNames run() {
         while (at_ < content_.size()) {
             const char byte = content_[at_];
-            if (byte == '%') {
+            const ByteClass byteClass = classOf(byte);
+            if (byteClass == ByteClass::White) {
+                ++at_;
+            } else if (byteClass == ByteClass::Numeric) {
+                skipNumber();
+            } else if (byteClass == ByteClass::Regular) {
+                readToken();
+            } else if (byte == '/') {
+                readName();
+            } else if (byte == '%') {
                 at_ = std::min(content_.find_first_of("\r\n", at_), content_.size());
             } else if (byte == '(') {
                 skipString();
@@ -64,14 +145,15 @@ public:
                 at_ = at_ + 1 < content_.size() && content_[at_ + 1] == '<'
                           ? at_ + 2
                           : std::min(content_.find('>', at_), content_.size());
-            } else if (byte == '/') {
-                readName();
-            } else if (isRegular(byte)) {
-                readToken(use);
             } else {
                 ++at_;
             }
         }
+        for (ContentNames::Stretch& stretch : names_.stretches) {
+            std::sort(stretch.drawn.begin(), stretch.drawn.end());
+            stretch.drawn.erase(std::unique(stretch.drawn.begin(), stretch.drawn.end()), stretch.drawn.end());
+        }
+        return std::move(names_);
     }
 
 private:
@@ -115,26 +197,62 @@ private:
         hasName_ = true;
     }
 
-    // A number leaves the last name standing, as in "/P1 0.5 scn"; any other token ends it.
-    void readToken(const std::function<void(NameUse, const std::string&)>& use) {
-        const size_t start = at_;
-        while (at_ < content_.size() && isRegular(content_[at_])) ++at_;
-        const std::string_view token = content_.substr(start, at_ - start);
-        if (std::string_view("+-.0123456789").find(token.front()) != std::string_view::npos) return;
-        if (token == "ID") {
-            skipSamples();
-        } else if (hasName_) {
-            for (const NamingOperator& naming : kNamingOperators) {
-                if (token == naming.spelling) use(naming.use, name_);
-            }
-        }
+    size_t tokenEnd() const {
+        size_t end = at_;
+        while (end < content_.size() && isRegular(content_[end])) ++end;
+        return end;
+    }
+
+    // A number leaves the last name standing, as in "/P1 0.5 scn".
+    void skipNumber() {
+        const size_t end = tokenEnd();
+        lastDigit_ = end == at_ + 1 ? content_[at_] - '0' : -1;
+        at_ = end;
+    }
+
+    // Any other token ends it.
+    void readToken() {
+        const size_t end = tokenEnd();
+        const std::string_view token = content_.substr(at_, end - at_);
+        at_ = end;
+        if (const Operator* op = operatorOf(token)) apply(*op);
         hasName_ = false;
     }
+
+    void apply(const Operator& op) {
+        switch (op.action) {
+        case Action::Names: use(op.use); break;
+        case Action::Paints: break;
+        case Action::ShowsText: paint(kTextModePainting[textMode_]); break;
+        case Action::SetsTextMode:
+            if (lastDigit_ >= 0 && lastDigit_ < kTextModes) textMode_ = lastDigit_;
+            break;
+        case Action::DrawsXObject:
+            use(op.use);
+            if (hasName_) names_.stretches.back().drawn.push_back(name_);
+            break;
+        case Action::BeginsSamples: skipSamples(); break;
+        }
+        paint(op.painting);
+    }
+
+    void use(NameUse use) {
+        if (!hasName_ || !used_.emplace(use, name_).second) return;
+        // A graphics state's entries reach what is painted after it is first set.
+        if (use == NameUse::GraphicsState) names_.stretches.emplace_back();
+        names_.uses.push_back({use, name_, names_.stretches.size() - 1});
+    }
+
+    void paint(uint8_t painting) { names_.stretches.back().painting |= painting; }
 
     std::string_view content_;
     size_t at_ = 0;
     std::string name_;
     bool hasName_ = false;
+    int lastDigit_ = -1;  // of the last number, if it was one digit
+    int textMode_ = 0;
+    std::set<std::pair<NameUse, std::string>> used_;
+    ContentNames names_;
 };
 
 }  // namespace
@@ -152,8 +270,6 @@ std::string readContent(OvoObj contents) {
     return content;
 }
 
-void scanNames(std::string_view content, const std::function<void(NameUse, const std::string&)>& use) {
-    NameScanner(content).run(use);
-}
+ContentNames scanNames(std::string_view content) { return NameScanner(content).run(); }
 
 }  // namespace vern::host

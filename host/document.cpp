@@ -65,7 +65,13 @@ KSErrorCode Document::visitPage(int number, const std::function<void(PDPage, int
         // the page in the same way when a part of it cannot be decoded, which is then the cause of what it raised:
         // the two are told as one.
         const KSErrorCode error = PDPageGetError(page.get());
-        if (raised != 0 && error != 0 && error != raised) {
+        // A form that the library finds drawing itself may reach itself only through its own resources, not read.
+        const auto isOfForm = [](KSErrorCode code) {
+            return code == kContentErrorBadForm || code == kContentErrorAlreadyRunning;
+        };
+        if (!unread_.causeOfUndrawnForm().empty() && (isOfForm(raised) || isOfForm(error))) {
+            fail(sentenceFor(kContentErrorBadForm) + ": " + unread_.causeOfUndrawnForm(), number);
+        } else if (raised != 0 && error != 0 && error != raised) {
             fail(sentenceFor(raised) + ": " + explain(error, path_), number);
         } else if (raised != 0 || error != 0) {
             fail(raised != 0 ? raised : error, number);
@@ -113,6 +119,7 @@ void Document::passOnWarnings(int pageNumber, KSErrorCode told) {
         // A font whose program draws its own glyphs where the encoding has bullets loses only its words.
         if (code == kDocErrorWinAnsiBulletsCopied && !unread_.tellsOfWordLosses()) continue;
         std::string named = hasDetail ? fromHostText(detail) : "";
+        if (unread_.followsFromTold(code, named)) continue;
         // Each font whose words are wrong is named once, by vern or by the library, whichever finds it first.
         if (code == kDocErrorUnspelledGlyphs && hasDetail && (named = unread_.newlyMisspelled(named)).empty()) continue;
         const std::string message = explain(code, path_, named);

@@ -35,6 +35,8 @@ public:
     PDDoc handle() const { return doc_.get(); }
     // For a command that copies or finds words: what is lost of them is told too.
     void tellOfWordLosses() { unread_.tellOfWordLosses(); }
+    // For a command that neither draws nor copies a page: nothing is lost of it, and its content is not read.
+    void leavePagesUnread() { unread_.leavePagesUnread(); }
     const std::string& path() const { return path_; }
 
     // The same range with its last page filled in, and cut at the end of the document. What it cuts off is reported

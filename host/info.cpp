@@ -146,6 +146,7 @@ public:
     }
 
     void run(Document& document) override {
+        document.leavePagesUnread();
         const PDDoc doc = document.handle();
         describeOrigin(doc);
         uint16_t major = 0, minor = 0;

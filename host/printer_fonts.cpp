@@ -137,14 +137,14 @@ public:
 
 private:
     void scan(OvoObj contents, int depth) {
-        scanNames(readContent(contents), [&](NameUse use, const std::string& name) {
+        for (const auto& [use, name, stretch] : scanNames(readContent(contents)).uses) {
             if (use == NameUse::Font) names_.insert(name);
-            if (use != NameUse::XObject || depth >= kDeepestForm) return;
+            if (use != NameUse::XObject || depth >= kDeepestForm) continue;
             const OvoObj form = entryOf(entryOf(resources_, "XObject"), KSAtomFromString(name.c_str()));
             if (isA(form, OvoStream) && hasName(OvoStreamDict(form), "Subtype", "Form") &&
                 formsSeen_.insert(OvoObjGetID(form)).second)
                 scan(form, depth + 1);
-        });
+        }
     }
 
     OvoObj resources_;

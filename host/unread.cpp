@@ -1,6 +1,7 @@
 #include "host/unread.h"
 
 #include <algorithm>
+#include <map>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -140,26 +141,39 @@ std::string unreadFontParts(OvoObj font, bool tellOfLetters) {
 
 // ---- Forms
 
-// The library never looks these up, since it passes over gs and marked content: a form loses nothing by them.
-constexpr std::string_view kNeverRead[] = {"ProcSet", "ExtGState", "Properties"};
-
-// Whether the page's resources hold all that the library would look up in the form's own.
-bool pageHoldsAll(OvoObj own, OvoObj page) {
-    if (OvoObjEqual(own, page)) return true;
-    Comparison comparison;
-    for (const auto& [category, entries] : entriesOf(own)) {
-        if (std::ranges::find(kNeverRead, OvoNameString(category)) != std::end(kNeverRead)) continue;
-        const OvoObj pageEntries = entryOf(page, OvoNameValue(category));
-        if (OvoObjEqual(entries, pageEntries)) continue;
-        if (!isA(entries, OvoDict)) {
-            if (!comparison.isSame(entries, pageEntries)) return false;
-            continue;
-        }
-        for (const auto& [name, value] : entriesOf(entries)) {
-            if (!comparison.isSame(value, entryOf(pageEntries, OvoNameValue(name)))) return false;
-        }
+// The category of the page's resources in which the library looks up a form's name of that use: what the form's own
+// resources hold under it is not read. It looks up no graphics state nor shading, as it passes over gs and sh, so a
+// form loses nothing by holding them; and it finds a layer's properties in the form's own resources.
+const char* pageCategoryOf(NameUse use) {
+    switch (use) {
+    case NameUse::Font: return "Font";
+    case NameUse::XObject: return "XObject";
+    case NameUse::Pattern: return "Pattern";
+    case NameUse::ColorSpace: return "ColorSpace";
+    case NameUse::GraphicsState:
+    case NameUse::Shading: return nullptr;
     }
-    return true;
+    return nullptr;
+}
+
+OvoObj named(OvoObj resources, const char* category, const std::string& name) {
+    return entryOf(entryOf(resources, category), KSAtomFromString(name.c_str()));
+}
+
+// The names that the form's content uses, of those that its own resources hold, under which the page's resources
+// hold something else, or nothing: each once, in the order of first use.
+std::vector<std::pair<NameUse, std::string>> namesHeldOtherwise(const ContentNames& names, OvoObj own, OvoObj page) {
+    std::vector<std::pair<NameUse, std::string>> differing;
+    if (!isA(own, OvoDict) || OvoObjEqual(own, page)) return differing;
+    Comparison comparison;
+    for (const ContentNames::Use& use : names.uses) {
+        const char* category = pageCategoryOf(use.use);
+        if (category == nullptr) continue;
+        const OvoObj held = named(own, category, use.name);
+        if (!isA(held, OvoNull) && !comparison.isSame(held, named(page, category, use.name)))
+            differing.emplace_back(use.use, use.name);
+    }
+    return differing;
 }
 
 // An image's mask, if the library does not read it. The samples that a colour key would leave out are drawn too.
@@ -197,12 +211,15 @@ bool isOpaque(OvoObj alpha) {
     return !(isA(alpha, OvoInteger) || isA(alpha, OvoFixed)) || OvoFixedValue(alpha) >= kFixedOne;
 }
 
-// What a graphics state asks for that is not drawn: "a soft mask", "the blend mode Multiply".
-std::vector<std::string> transparencyOf(OvoObj state) {
+// What a graphics state asks for that is not drawn: "a soft mask", "the blend mode Multiply". An opacity is lost only
+// on what the content goes on to paint with it: strokes take one, and fills, text and images the other.
+std::vector<std::string> transparencyOf(OvoObj state, uint8_t painting) {
     std::vector<std::string> asked;
     const OvoObj mask = entryOf(state, "SMask");
     if (!isA(mask, OvoNull) && !isName(mask, "None")) asked.emplace_back("a soft mask");
-    if (!isOpaque(entryOf(state, "CA")) || !isOpaque(entryOf(state, "ca"))) asked.emplace_back("an opacity below 1");
+    if (((painting & kStrokes) && !isOpaque(entryOf(state, "CA"))) ||
+        ((painting & kFills) && !isOpaque(entryOf(state, "ca"))))
+        asked.emplace_back("an opacity below 1");
     // Of a list of modes, the first is the one meant.
     OvoObj blend = entryOf(state, "BM");
     if (isA(blend, OvoArray)) blend = OvoArrayGet(blend, 0);
@@ -213,14 +230,26 @@ std::vector<std::string> transparencyOf(OvoObj state) {
 
 // The rest of what a graphics state may set, which gs, passed over, does not apply. The entries that are not named
 // here change nothing on a screen: transfer, generation and halftone functions, flatness, intent and overprint.
+// The line style is lost only where the content goes on to stroke; the font is told of wherever it is set.
 struct Unapplied {
     const char* key;
     const char* what;
+    uint8_t lostOn;
 };
+constexpr uint8_t kWherever = kPaintsNothing;
 constexpr Unapplied kUnapplied[] = {
-    {"LW", "a line width"},  {"LC", "a line cap"}, {"LJ", "a line join"},
-    {"ML", "a miter limit"}, {"D", "a dash"},      {"Font", "a font"},
+    {"LW", "a line width", kStrokes},  {"LC", "a line cap", kStrokes}, {"LJ", "a line join", kStrokes},
+    {"ML", "a miter limit", kStrokes}, {"D", "a dash", kStrokes},      {"Font", "a font", kWherever},
 };
+
+// Whether the state sets the entry, and the content paints what it applies to.
+bool isUnappliedOn(OvoObj state, const Unapplied& unapplied, uint8_t painting) {
+    const bool isLost = unapplied.lostOn == kWherever || (painting & unapplied.lostOn) != 0;
+    return isLost && !isA(entryOf(state, unapplied.key), OvoNull);
+}
+
+// As much as any content may paint, for what a state might be told of.
+constexpr uint8_t kAnyPainting = kStrokes | kFills;
 
 // "a, b and c"
 std::string listed(const std::vector<std::string>& parts) {
@@ -297,33 +326,78 @@ public:
     Visit(UnreadParts& parts, OvoObj pageResources, const Warn& warn)
         : parts_(parts), pageResources_(pageResources), warn_(warn) {}
 
-    void content(OvoObj contents, OvoObj resources, int depth) {
-        const std::string text = readContent(contents);
-        // Each name is looked at once in a content, however often it is used.
-        std::set<std::pair<NameUse, std::string>> seen;
-        scanNames(text, [&](NameUse use, const std::string& name) {
-            if (seen.emplace(use, name).second) resource(use, name, resources, depth);
-        });
-    }
+    void page(OvoObj contents) { content(parts_.namesIn(contents), pageResources_, 0); }
 
 private:
-    // The library looks a form's fonts and XObjects up in the page's resources, so those are what it draws, or
-    // misses; graphics states, shadings and patterns are lost wherever they stand.
-    void resource(NameUse use, const std::string& name, OvoObj resources, int depth) {
-        const auto named = [&](OvoObj from, const char* category) {
-            return entryOf(entryOf(from, category), KSAtomFromString(name.c_str()));
-        };
-        switch (use) {
-        case NameUse::Font: return parts_.inspectFont(name, named(pageResources_, "Font"), warn_);
-        case NameUse::GraphicsState: return parts_.inspectGraphicsState(name, named(resources, "ExtGState"), warn_);
-        case NameUse::Shading: return unpainted("Shading", name, named(resources, "Shading"));
-        case NameUse::Pattern: return unpainted("Pattern", name, named(resources, "Pattern"));
-        case NameUse::XObject: return xobject(name, named(pageResources_, "XObject"), resources, depth);
+    void content(const ContentNames& names, OvoObj resources, int depth) {
+        const std::vector<uint8_t> painting = paintingFrom(names, depth);
+        for (const ContentNames::Use& use : names.uses) resource(use, painting[use.stretch], resources, depth);
+    }
+
+    // What is painted from each stretch of the content on. Only a graphics state asks.
+    std::vector<uint8_t> paintingFrom(const ContentNames& names, int depth) {
+        std::vector<uint8_t> from(names.stretches.size() + 1, kPaintsNothing);
+        const bool setsState = std::ranges::any_of(
+            names.uses, [](const ContentNames::Use& use) { return use.use == NameUse::GraphicsState; });
+        if (!setsState) return from;
+        for (size_t index = names.stretches.size(); index-- > 0;) {
+            const ContentNames::Stretch& stretch = names.stretches[index];
+            from[index] = from[index + 1] | stretch.painting;
+            for (const std::string& drawn : stretch.drawn) from[index] |= paintingOfXObject(drawn, depth);
+        }
+        return from;
+    }
+
+    // An image is a fill; a form paints what its content does.
+    uint8_t paintingOfXObject(const std::string& name, int depth) {
+        const OvoObj xobject = named(pageResources_, "XObject", name);
+        if (!isA(xobject, OvoStream)) return kPaintsNothing;
+        const OvoObj dict = OvoStreamDict(xobject);
+        if (hasName(dict, "Subtype", "Image")) return kFills;
+        if (!hasName(dict, "Subtype", "Form") || depth >= kDeepestForm) return kPaintsNothing;
+        // Entered beforehand, so that a form that draws itself paints nothing more.
+        const auto [known, isNew] = formPainting_.try_emplace(OvoObjGetID(xobject), kPaintsNothing);
+        if (!isNew) return known->second;
+        uint8_t painting = kPaintsNothing;
+        for (const ContentNames::Stretch& stretch : parts_.namesIn(xobject).stretches) {
+            painting |= stretch.painting;
+            for (const std::string& drawn : stretch.drawn) painting |= paintingOfXObject(drawn, depth + 1);
+        }
+        return known->second = painting;
+    }
+
+    // The library looks a form's fonts, XObjects, patterns and colour spaces up in the page's resources, so those
+    // are what it draws, or misses; graphics states, shadings and patterns are lost wherever they stand.
+    void resource(const ContentNames::Use& use, uint8_t painting, OvoObj resources, int depth) {
+        const std::string& name = use.name;
+        if (const char* category = pageCategoryOf(use.use)) parts_.usedByContent_[category].insert(name);
+        switch (use.use) {
+        case NameUse::Font: return parts_.inspectFont(name, named(pageResources_, "Font", name), warn_);
+        case NameUse::GraphicsState:
+            return parts_.inspectGraphicsState(name, named(resources, "ExtGState", name), painting, warn_);
+        case NameUse::Shading: return unpainted("Shading", name, named(resources, "Shading", name));
+        case NameUse::Pattern: return pattern(name, resources);
+        case NameUse::XObject: return xobject(name, named(pageResources_, "XObject", name), resources, depth);
+        case NameUse::ColorSpace: return;
         }
     }
 
     void unpainted(const char* category, const std::string& key, OvoObj resource) {
         if (!isA(resource, OvoNull)) parts_.inspectUnpainted(unpaintedOf(category, resource), key, warn_);
+    }
+
+    // The library reads a tiling pattern that it does not paint, and finds what its own resources hold missing
+    // from the page's: that says no more than that the pattern is not painted.
+    void pattern(const std::string& key, OvoObj resources) {
+        const OvoObj own = named(resources, "Pattern", key), page = named(pageResources_, "Pattern", key);
+        unpainted("Pattern", key, own);
+        for (const OvoObj pattern : {own, page}) {
+            if (!isA(pattern, OvoStream) || &unpaintedOf("Pattern", pattern) != &kTilingPattern) continue;
+            for (const NameUse use : {NameUse::Font, NameUse::XObject, NameUse::Pattern, NameUse::ColorSpace}) {
+                for (const auto& entry : entriesOf(entryOf(OvoStreamDict(pattern), "Resources"), pageCategoryOf(use)))
+                    parts_.heldByUnpainted_[pageCategoryOf(use)].insert(fromDocumentText(OvoNameString(entry.first)));
+            }
+        }
     }
 
     void xobject(const std::string& key, OvoObj xobject, OvoObj resources, int depth) {
@@ -342,30 +416,110 @@ private:
             return;
         }
         if (!hasName(dict, "Subtype", "Form") || !formsLookedInto_.insert(OvoObjGetID(xobject)).second) return;
+        const ContentNames& names = parts_.namesIn(xobject);
         const OvoObj own = entryOf(dict, "Resources");
-        if (!pageHoldsAll(own, pageResources_) && parts_.isNew(std::to_string(OvoObjGetID(xobject))))
-            warn_("the form " + name + " has resources of its own, which are not read: it uses the page's");
+        tellOfOwnResources(name, xobject, namesHeldOtherwise(names, own, pageResources_));
         // What it uses of its own resources is lost as it would be on the page.
-        if (depth < kDeepestForm) content(xobject, isA(own, OvoDict) ? own : resources, depth + 1);
+        if (depth < kDeepestForm) {
+            drawing_.push_back(xobject);
+            content(names, isA(own, OvoDict) ? own : resources, depth + 1);
+            drawing_.pop_back();
+        }
+    }
+
+    // Under a name that the form's own resources hold otherwise, the page's may hold the form itself, or one that
+    // draws it: the library then finds it drawing itself.
+    void tellOfOwnResources(const std::string& name, OvoObj form,
+                            const std::vector<std::pair<NameUse, std::string>>& differing) {
+        if (differing.empty()) return;
+        std::vector<std::string> shown;
+        std::string reachesItself, reached;
+        for (const auto& [use, key] : differing) {
+            const std::string text = fromDocumentText(key);
+            if (std::ranges::find(shown, text) == shown.end()) shown.push_back(text);
+            const OvoObj held = use == NameUse::XObject ? named(pageResources_, "XObject", key) : OvoNewNull();
+            if (!reachesItself.empty() || !isA(held, OvoStream)) continue;
+            if (OvoObjEqual(held, form)) {
+                reached = "the form itself";
+            } else if (std::ranges::any_of(drawing_, [&](OvoObj drawing) { return OvoObjEqual(held, drawing); })) {
+                reached = "a form that draws it";
+            }
+            if (!reached.empty()) reachesItself = text;
+        }
+        if (!reachesItself.empty() && parts_.undrawnFormCause_.empty()) {
+            parts_.undrawnFormCause_ = "the form " + name + " names " + reachesItself +
+                                       " in resources of its own, which are not read, and under that name the "
+                                       "page's resources hold " +
+                                       reached;
+        }
+        if (!parts_.isNew(std::to_string(OvoObjGetID(form)))) return;
+        std::string message = "the form " + name +
+                              " has resources of its own, which are not read: it uses what the page's resources hold "
+                              "under the name" +
+                              (shown.size() == 1 ? " " : "s ") + listed(shown);
+        if (!reachesItself.empty())
+            message += (shown.size() == 1 ? ", which is " : "; under " + reachesItself + " that is ") + reached +
+                       ", so that it cannot be drawn";
+        warn_(message);
     }
 
     UnreadParts& parts_;
     OvoObj pageResources_;
     const Warn& warn_;
     std::set<int32_t> formsLookedInto_;
+    std::map<int32_t, uint8_t> formPainting_;
+    std::vector<OvoObj> drawing_;  // the forms whose content is being looked into, outermost first
 };
 
 void UnreadParts::inspect(PDPage page, const Warn& warn) {
+    undrawnFormCause_.clear();
+    heldByUnpainted_.clear();
+    usedByContent_.clear();
+    if (leavesPagesUnread_) return;
     try {
         const OvoObj resources = PDPageGetOvoResources(page);
-        // Most pages use nothing that is lost, or only what has been told: their content is not read again.
-        if (isA(resources, OvoDict) && mayTellOf(resources)) {
-            Visit(*this, resources, warn).content(entryOf(PDPageGetOvoObj(page), "Contents"), resources, 0);
-        }
+        // Most pages use nothing that is lost, or only what has been told: their content is not read.
+        if (isA(resources, OvoDict) && mayTellOf(resources))
+            Visit(*this, resources, warn).page(entryOf(PDPageGetOvoObj(page), "Contents"));
         inspectAnnotations(page, warn);
     } catch (const KSException&) {
         // Damage here is found again, and reported, when the page is drawn.
     }
+}
+
+const ContentNames& UnreadParts::namesIn(OvoObj contents) {
+    std::string key;  // none for what is not content, which holds no names
+    if (isA(contents, OvoStream) || (isA(contents, OvoArray) && OvoObjIsIndirect(contents))) {
+        key = std::to_string(OvoObjGetID(contents)) + (isA(contents, OvoArray) ? " array" : "");
+    } else if (isA(contents, OvoArray)) {
+        for (int32_t index = 0, count = OvoArrayLength(contents); index < count; ++index)
+            key.append(std::to_string(OvoObjGetID(OvoArrayGet(contents, index)))).push_back(',');
+    }
+    const auto [at, isNew] = scanned_.try_emplace(key);
+    if (isNew) at->second = scanNames(readContent(contents));
+    return at->second;
+}
+
+bool UnreadParts::followsFromTold(KSErrorCode code, const std::string& detail) const {
+    if (code == kContentErrorAlreadyRunning) return !undrawnFormCause_.empty();
+    const struct {
+        KSErrorCode code;
+        const char* category;
+    } kMissing[] = {{kContentErrorXObjectNotFound, "XObject"},
+                    {kContentErrorFontNotInResources, "Font"},
+                    {kContentErrorColorSpaceNotFound, "ColorSpace"},
+                    {kContentErrorPatternNotFound, "Pattern"}};
+    for (const auto& missing : kMissing) {
+        if (code != missing.code) continue;
+        // "F1", or "F1, asked for by the form Fm0"
+        const std::string name = detail.substr(0, detail.find(", "));
+        const auto isIn = [&](const std::map<std::string, std::set<std::string>>& names) {
+            const auto found = names.find(missing.category);
+            return found != names.end() && found->second.contains(name);
+        };
+        return isIn(heldByUnpainted_) && !isIn(usedByContent_);
+    }
+    return false;
 }
 
 bool UnreadParts::mayTellOf(OvoObj resources) {
@@ -448,23 +602,24 @@ const char* UnreadParts::untoldMaskOf(OvoObj image) {
 std::vector<std::string> UnreadParts::untoldPartsOf(OvoObj state) {
     std::vector<std::string> parts;
     if (!isA(state, OvoDict)) return parts;
-    for (std::string& part : transparencyOf(state)) {
+    for (std::string& part : transparencyOf(state, kAnyPainting)) {
         if (!told_.contains("transparency/" + part)) parts.push_back(std::move(part));
     }
     for (const Unapplied& unapplied : kUnapplied) {
-        if (!isA(entryOf(state, unapplied.key), OvoNull) && !told_.contains(std::string("unapplied/") + unapplied.what))
+        if (isUnappliedOn(state, unapplied, kAnyPainting) &&
+            !told_.contains(std::string("unapplied/") + unapplied.what))
             parts.emplace_back(unapplied.what);
     }
     return parts;
 }
 
-void UnreadParts::inspectGraphicsState(const std::string& key, OvoObj state, const Warn& warn) {
+void UnreadParts::inspectGraphicsState(const std::string& key, OvoObj state, uint8_t painting, const Warn& warn) {
     std::vector<std::string> asked, set;
-    for (const std::string& part : transparencyOf(state)) {
+    for (const std::string& part : transparencyOf(state, painting)) {
         if (isNew("transparency/" + part)) asked.push_back(part);
     }
     for (const Unapplied& unapplied : kUnapplied) {
-        if (!isA(entryOf(state, unapplied.key), OvoNull) && isNew(std::string("unapplied/") + unapplied.what))
+        if (isUnappliedOn(state, unapplied, painting) && isNew(std::string("unapplied/") + unapplied.what))
             set.emplace_back(unapplied.what);
     }
     const std::string name = fromDocumentText(key);

@@ -6,11 +6,14 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <vern/vern.h>
+
+#include "host/content_names.h"
 
 namespace vern::host {
 
@@ -25,6 +28,8 @@ public:
     // copy or find words.
     void tellOfWordLosses() { tellsOfWords_ = true; }
     bool tellsOfWordLosses() const { return tellsOfWords_; }
+    // A command that neither draws nor copies a page, as info, loses nothing of it: its content is not read.
+    void leavePagesUnread() { leavesPagesUnread_ = true; }
 
     // Calls `warn` for each such thing on the page that no earlier page had. Never raises: what cannot be read is the
     // drawing's to report.
@@ -39,6 +44,13 @@ public:
     // warning has said are copied wrong, which are now told of.
     std::string newlyMisspelled(const std::string& fontNames);
 
+    // Whether a warning of the library's on the last page inspected only follows from what was told of it, in other
+    // words: a resource missing from the page's resources that a pattern, which is not painted, holds in its own; or a
+    // form found drawing itself that only reaches itself through a name that its own resources hold otherwise.
+    bool followsFromTold(KSErrorCode code, const std::string& detail) const;
+    // Why a form on the last page inspected cannot be drawn, if its own resources are the cause; else "".
+    const std::string& causeOfUndrawnForm() const { return undrawnFormCause_; }
+
 private:
     class Visit;
 
@@ -51,15 +63,23 @@ private:
     const char* untoldMaskOf(OvoObj image);
     // Each is given the name by which the content uses the resource.
     void inspectFont(const std::string& key, OvoObj font, const Warn& warn);
-    void inspectGraphicsState(const std::string& key, OvoObj state, const Warn& warn);
+    void inspectGraphicsState(const std::string& key, OvoObj state, uint8_t painting, const Warn& warn);
     void inspectUnpainted(const Unpainted& unpainted, const std::string& key, const Warn& warn);
     void inspectAnnotations(PDPage page, const Warn& warn);
     bool isNew(const std::string& what) { return told_.insert(what).second; }
     static std::string standInKey(const std::string& fontName) { return "stand-in " + fontName; }
     static std::string misspelledKey(const std::string& fontName) { return "misspelled " + fontName; }
 
+    // The names that a content uses, learnt once for each content that pages share, and for each form.
+    const ContentNames& namesIn(OvoObj contents);
+
     std::set<std::string> told_;
     bool tellsOfWords_ = false;
+    bool leavesPagesUnread_ = false;
+    std::map<std::string, ContentNames> scanned_;
+    // Of the last page inspected.
+    std::string undrawnFormCause_;
+    std::map<std::string, std::set<std::string>> heldByUnpainted_, usedByContent_;  // names, by category
 };
 
 // Whether the font's program is embedded in the compact form (FontFile3), which the library does not read. May raise.

@@ -61,6 +61,23 @@ std::string marked(const std::string& tag, const std::string& properties) {
     return tag + " " + properties + " BDC BT /F 9 Tf 9 50 Td (Layer) Tj ET EMC";
 }
 
+// Forms that mark their text as of the layer L, which their own resources hold: the first in the layer On, the
+// second in the layer Off.
+std::string layeredForms() {
+    const auto form = [](const char* layer) {
+        return PdfBuilder::stream(
+            std::string("/Subtype /Form /BBox [0 0 99 99] /Resources << /Properties << /L ") + layer + " >> >>",
+            marked("/OC", "/L"));
+    };
+    std::vector<std::string> objects = kLayerObjects;
+    objects.push_back(form("8 0 R"));
+    objects.push_back(form("9 0 R"));
+    std::string resources = kLayers;
+    resources.insert(resources.find("/Shown"), "/OwnOn 15 0 R /OwnOff 16 0 R ");
+    return controlThenLoss("/OwnOn Do", "/OwnOff Do", resources, objects,
+                           "/OCProperties << /OCGs [8 0 R 9 0 R 10 0 R] /D << " + kOffList + " >> >>");
+}
+
 const std::string kSymbolDescriptor =
     "<< /Type /FontDescriptor /FontName /Symbol /Flags 4 /FontBBox [0 -220 1113 1005] /ItalicAngle 0 /Ascent 1005 "
     "/Descent -220 /CapHeight 700 /StemV 80 >>";
@@ -94,6 +111,9 @@ std::string withImage(const std::string& entries, const std::string& samples) {
 }
 
 const std::string kHidden = "warning: content of a hidden layer is drawn";
+const std::string kFont = "/Font << /F << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>";
+const std::string kImage =
+    PdfBuilder::stream("/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray", "\x80");
 std::string unspelled(const std::string& font) {
     return "warning: a font's glyphs have no letters in the text's character set, so its words are copied and found "
            "as the wrong letters (" +
@@ -145,6 +165,7 @@ const Case kCases[] = {
      layered(marked("/OC", "/Other"), marked("/OC", "/Either"), "/BaseState /OFF /ON [10 0 R]"), kHidden},
     {"an image of a hidden layer", kDraw, layered("/Shown Do", "/Hidden Do", kOffList), kHidden},
     {"layers without a configuration", kDraw, controlThenLoss("", marked("/OC", "/Off"), kLayers, kLayerObjects), ""},
+    {"a hidden layer in a form's own resources", "text", layeredForms(), kHidden},
 
     {"Symbol, described", "text",
      controlThenLoss(shown("H", "ab"), shown("S", "ab"), symbolFont("Type1", "Symbol"), {kSymbolDescriptor}),
@@ -215,6 +236,34 @@ const Case kCases[] = {
     {"components too many for the alternate", kDraw,
      controlThenLoss("", "/Spot cs 1 0 scn 0 0 9 9 re f", kColorSpaces, kTint),
      "warning: a colour has the wrong number of components"},
+
+    // A graphics state's entries are lost only on what the content goes on to paint. See make_figures.sh: matplotlib
+    // gives every figure a state whose stroking opacity is 0, under which its bars are filled.
+    {"a stroking opacity, under fills", kDraw, readDocument("figures-opacity.pdf"),
+     "warning: the graphics state A2 asks for transparency (an opacity below 1)"},
+    {"a fill opacity, under strokes", kDraw,
+     controlThenLoss("/G gs 0 0 m 9 9 l S", "/G gs BT /F 9 Tf (a) Tj ET", "/ExtGState << /G << /ca 0.5 >> >> " + kFont),
+     "warning: the graphics state G asks for transparency (an opacity below 1)"},
+    {"a line style, under fills and images", kDraw,
+     controlThenLoss("/G gs 0 0 9 9 re f /Im Do", "/G gs 0 0 9 9 re b",
+                     "/ExtGState << /G << /LW 3 /D [[1 2] 0] >> >> /XObject << /Im 8 0 R >>", {kImage}),
+     "warning: the graphics state G sets a line width and a dash, which are not applied"},
+    {"a stroking opacity, under forms that fill and that stroke", kDraw,
+     controlThenLoss("/G gs /Fills Do", "/G gs /Strokes Do",
+                     "/ExtGState << /G << /CA 0.5 >> >> /XObject << /Fills 8 0 R /Strokes 9 0 R >>",
+                     {PdfBuilder::stream("/Subtype /Form /BBox [0 0 9 9]", "0 0 9 9 re f"),
+                      PdfBuilder::stream("/Subtype /Form /BBox [0 0 9 9]", "0 0 9 9 re S")}),
+     "warning: the graphics state G asks for transparency (an opacity below 1)"},
+    {"a stroking opacity, under text filled and stroked", kDraw,
+     controlThenLoss("/G gs BT /F 9 Tf (a) Tj ET", "/G gs BT /F 9 Tf 1 Tr (a) Tj ET",
+                     "/ExtGState << /G << /CA 0.5 >> >> " + kFont),
+     "warning: the graphics state G asks for transparency (an opacity below 1)"},
+
+    // A form's own resources lose something only under the names that its content uses. See make_jam.sh: pdfjam puts
+    // each slide in a form that holds the fonts of all, and the first page's uses none of them.
+    {"a form's own font, used on one page alone", kDraw, readDocument("jammed.pdf"),
+     "warning: the form Im6 has resources of its own, which are not read: it uses what the page's resources hold "
+     "under the name F1"},
 
     {"an image in a spot colour", kDraw, readDocument("spot-image.pdf"),
      "warning: the image IIm1 is in the spot colour Rose (a Separation), whose tints are not converted: it is drawn "

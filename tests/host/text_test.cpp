@@ -128,7 +128,7 @@ TEST(Text, WarnsOnceOfFontsAndFormsThatAreNotRead) {
     pdf.add(
         "<< /Type /Font /Subtype /Type1 /BaseFont /Small /FontDescriptor << /FontName /Small /Flags 32"
         " /FontBBox [0 0 900 900] /FontFile3 11 0 R >> >>");
-    pdf.addStream("/Subtype /Form /BBox [0 0 9 9] /Resources << /Font << /G 7 0 R >> >>", "0 0 9 9 re f");
+    pdf.addStream("/Subtype /Form /BBox [0 0 9 9] /Resources << /Font << /G 7 0 R >> >>", "BT /G 9 Tf (a) Tj ET");
     pdf.add("<< /Font << /C 7 0 R /S 8 0 R >> /XObject << /Fm 12 0 R >> >>");
     pdf.addStream("/Subtype /Type1C", "x");
     pdf.addStream("/Subtype /Form /BBox [0 0 9 9] /Resources 10 0 R", "0 0 9 9 re f");

@@ -60,7 +60,7 @@ const Case kCases[] = {
      "",
      {kImage},
      "the graphics state G asks for transparency (a soft mask), which is not drawn: the page is painted opaque"},
-    {"opacity", "/G gs", "/ExtGState << /G << /CA 1 /ca 0.5 >> >>", "", {}, "(an opacity below 1)"},
+    {"opacity", "/G gs 0 0 9 9 re f", "/ExtGState << /G << /CA 1 /ca 0.5 >> >>", "", {}, "(an opacity below 1)"},
     {"blend mode", "/G gs", "/ExtGState << /G << /BM [/Screen /Normal] >> >>", "", {}, "(the blend mode Screen)"},
     {"opaque",
      "/G gs /H gs",
@@ -499,9 +499,10 @@ TEST(Warnings, NameAFormOnlyForWhatThePageDoesNotHold) {
         {"a transparent graphics state",
          formWith("/ExtGState << /A << /ca 0.3 >> >>", "/A gs 0 0 9 9 re f"),
          {"the graphics state A asks for transparency (an opacity below 1)"}},
+        // Nothing looks a shading up: it is lost wherever it stands.
         {"a shading of its own",
          formWith("/Shading << /Sh0 << /ShadingType 2 >> >>", "/Sh0 sh"),
-         {"the form Fm has resources of its own", "the shading Sh0 is not drawn"}},
+         {"the shading Sh0 is not drawn"}},
         {"a pattern and a masked image of its own",
          formWith("/Pattern << /P << /PatternType 2 /Shading << /ShadingType 2 >> >> >> /XObject << /Im 25 0 R >>",
                   "/Pattern cs /P scn 0 0 9 9 re f /Im Do"),
@@ -511,15 +512,17 @@ TEST(Warnings, NameAFormOnlyForWhatThePageDoesNotHold) {
           "an image or form is missing from the page's resources (Im)"}},
         {"a font of its own",
          formWith("/Font << /G " + courier + " >>", "BT /G 9 Tf (a) Tj ET"),
-         {"the form Fm has resources of its own, which are not read: it uses the page's",
+         {"the form Fm has resources of its own, which are not read: it uses what the page's resources hold under the "
+          "name G",
           "a font is missing from the page's resources (G, asked for by the form Fm)",
           "page 2: warning: a font is missing"}},
         {"a font of its own beside an equal entry that is no dictionary",
          formWith("/Extra [1] /Font << /D << /Subtype /Type1 /BaseFont /Helvetica >> >>", "BT /D 9 Tf (a) Tj ET"),
-         {"the form Fm has resources of its own, which are not read: it uses the page's"}},
+         {"the form Fm has resources of its own, which are not read: it uses what the page's resources hold under the "
+          "name D"}},
         {"copies too costly to compare",
-         formWith("/Branches << /B 9 0 R >>"),
-         {"the form Fm has resources of its own, which are not read"}},
+         formWith("/ColorSpace << /B 9 0 R >>", "/B cs 0 0 9 9 re f"),
+         {"the form Fm has resources of its own, which are not read", "a colour space is of an unknown kind"}},
     };
     for (const auto& test : cases) {
         std::vector<std::string> objects = {test.form, courier};
@@ -529,12 +532,87 @@ TEST(Warnings, NameAFormOnlyForWhatThePageDoesNotHold) {
         const Outcome run =
             runVern("render --dpi 9 -o -", twoPages("/Fm Do",
                                                     "/Extra [1] /Font << /F 8 0 R /D " + courier +
-                                                        " >> /XObject << /Fm 7 0 R >> /Branches << /B 17 0 R >>",
+                                                        " >> /XObject << /Fm 7 0 R >> /ColorSpace << /B 17 0 R >>",
                                                     "", objects));
         EXPECT_EQ(run.status, 0) << test.what;
         std::vector<testing::Matcher<const std::string&>> expected;
         for (const char* warning : test.warnings) expected.push_back(HasSubstr(warning));
         EXPECT_THAT(warningsIn(run.err), testing::ElementsAreArray(expected)) << test.what << run.err;
+    }
+}
+
+// What a form or a pattern loses by its own resources is told as its cause, and what follows from it says no more.
+// Two pages share a content that draws Fm, or fills with the tiling pattern P; objects count from 7.
+TEST(Warnings, NameWhatAFormOrPatternLosesByItsOwnResourcesAsTheCause) {
+    const std::string image = imageWith("");
+    const auto form = [](const std::string& resources, const std::string& content) {
+        return PdfBuilder::stream("/Subtype /Form /BBox [0 0 9 9] /Resources << " + resources + " >>", content);
+    };
+    const std::string selfCause =
+        "a form cannot be read: the form Fm names Fm in resources of its own, which are not read, and under that name "
+        "the page's resources hold the form itself";
+    const struct {
+        const char* what;
+        std::string content, resources;
+        std::vector<std::string> objects;
+        int status;
+        std::vector<std::string> lines;  // of either page, in order
+    } cases[] = {
+        {"a form that reaches itself through a name that its own resources hold otherwise",
+         "/Fm Do",
+         "/XObject << /Fm 7 0 R >>",
+         {form("/XObject << /Fm 8 0 R >>", "/Fm Do"), image},
+         1,
+         {"page 1: warning: the form Fm has resources of its own, which are not read: it uses what the page's "
+          "resources hold under the name Fm, which is the form itself, so that it cannot be drawn",
+          "page 1: " + selfCause, "page 2: " + selfCause}},
+        {"a form that draws itself",
+         "/Fm Do",
+         "/XObject << /Fm 7 0 R >>",
+         {form("", "/Fm Do")},
+         1,
+         {"page 1: a form cannot be read", "page 1: warning: content draws itself, or is nested too deeply",
+          "page 2: a form cannot be read"}},
+        {"a colour in the form's own space",
+         "/Fm Do",
+         "/XObject << /Fm 7 0 R >> /ColorSpace << /CS0 /DeviceGray >>",
+         {form("/ColorSpace << /CS0 /DeviceRGB >>", "/CS0 cs 1 0 0 sc 0 0 9 9 re f")},
+         0,
+         {"page 1: warning: the form Fm has resources of its own, which are not read: it uses what the page's "
+          "resources hold under the name CS0",
+          "page 1: warning: a colour has the wrong number of components"}},
+        {"an image of a pattern's own",
+         "/Pattern cs /P scn 0 0 9 9 re f",
+         "/Pattern << /P 7 0 R >>",
+         {PdfBuilder::stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 9 9] /XStep 9 /YStep 9 "
+                             "/Resources << /XObject << /Im 8 0 R >> >>",
+                             "9 0 0 9 0 0 cm /Im Do"),
+          image},
+         0,
+         {"page 1: warning: the pattern P is not painted: what it fills takes the colour set before it"}},
+        {"an image missing from the page as well as from a pattern",
+         "/Pattern cs /P scn 0 0 9 9 re f /Im Do",
+         "/Pattern << /P 7 0 R >>",
+         {PdfBuilder::stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 9 9] /XStep 9 /YStep 9 "
+                             "/Resources << /XObject << /Im 8 0 R >> >>",
+                             "9 0 0 9 0 0 cm /Im Do"),
+          image},
+         0,
+         {"page 1: warning: the pattern P is not painted",
+          "page 1: warning: an image or form is missing from the "
+          "page's resources (Im)"}},
+    };
+    for (const auto& test : cases) {
+        for (const char* command : {"render --dpi 9 -o -", "print"}) {
+            const Outcome run = runVern(command, twoPages(test.content, test.resources, "", test.objects));
+            EXPECT_EQ(run.status, test.status) << test.what << ' ' << command;
+            std::vector<testing::Matcher<const std::string&>> expected;
+            for (const std::string& line : test.lines) expected.push_back(HasSubstr("in.pdf: " + line));
+            std::vector<std::string> lines;
+            std::istringstream err(run.err);
+            for (std::string line; std::getline(err, line);) lines.push_back(line);
+            EXPECT_THAT(lines, testing::ElementsAreArray(expected)) << test.what << ' ' << command << run.err;
+        }
     }
 }
 
