@@ -2,12 +2,14 @@
 // `FSFontServerProcs`; this header is all that they know of the font server.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
 
 #include <vern/support/geometry.h>
 
+#include "support/arithmetic.h"
 #include "support/error.h"
 
 namespace vern::fonts {
@@ -52,6 +54,22 @@ struct FSBitmapTarget {
     uint8_t* bits;
 };
 
+// How far glyphs' ink reaches from each glyph's own origin, in device space (y growing downward, as the rows of a
+// bitmap do), whether or not the target could show all of it. A server that can tell grows it for each glyph it draws.
+struct FSGlyphReach {
+    Fixed left = kFixedMax, top = kFixedMax, right = kFixedMin, bottom = kFixedMin;
+
+    bool isEmpty() const { return right <= left || bottom <= top; }
+    // Ink from `from` to `to`, the pixel edges of a glyph whose origin lies at `origin`.
+    void include(FixedPoint origin, FixedPoint from, FixedPoint to) {
+        const auto offset = [](Fixed edge, Fixed at) { return saturatingSub(edge, at); };
+        left = std::min(left, offset(from.h, origin.h));
+        top = std::min(top, offset(from.v, origin.v));
+        right = std::max(right, offset(to.h, origin.h));
+        bottom = std::max(bottom, offset(to.v, origin.v));
+    }
+};
+
 enum class FSColorKind : uint32_t { Other, DeviceGray, DeviceRGB, DeviceCMYK, CalGray, CalRGB, Lab };
 
 // Where and how a string is to be shown.
@@ -68,6 +86,7 @@ struct FSShowRequest {
     const Fixed* color = nullptr;
     Fixed charSpacing = 0;  // for information: the advances already hold both spacings
     Fixed wordSpacing = 0;
+    FSGlyphReach* reach = nullptr;  // null, or grown as the glyphs are drawn
 };
 
 // Receives a glyph's outline.

@@ -23,8 +23,17 @@ constexpr int32_t pixelAt(Fixed pen, Fixed origin) {
     return int32_t((int64_t{pen} - origin + kFixedHalf) >> kFixedShift);
 }
 
-void place(GlyphBatch& batch, const GlyphImage& image, FixedPoint pen) {
-    batch.place(image.bitmap, pixelAt(pen.h, image.origin.h), pixelAt(pen.v, image.origin.v));
+// Tells the caller where a glyph's ink lies about its origin, drawn whole or cut by the target.
+void noteReach(const FSShowRequest& request, FixedPoint pen, int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (!request.reach || width <= 0 || height <= 0) return;
+    const auto edge = [](int64_t pixel) { return saturate<Fixed>(pixel * kFixedOne); };
+    request.reach->include(pen, {edge(x), edge(y)}, {edge(int64_t{x} + width), edge(int64_t{y} + height)});
+}
+
+void place(GlyphBatch& batch, const GlyphImage& image, FixedPoint pen, const FSShowRequest& request) {
+    const int32_t x = pixelAt(pen.h, image.origin.h), y = pixelAt(pen.v, image.origin.v);
+    noteReach(request, pen, x, y, image.bitmap.width, image.bitmap.height);
+    batch.place(image.bitmap, x, y);
 }
 
 T1GlyphBitmap viewOf(const GlyphBitmap& bitmap) {
@@ -94,7 +103,7 @@ T1Renderer::Advance T1Renderer::renderGlyphs(T1Instance& instance, Bytes codes, 
         const GlyphIndex glyph = codeMap[codes[i]];
         Advance advance;
         if (const auto image = strike ? strike->find(glyph) : std::nullopt) [[likely]] {
-            place(batch, *image, pen);
+            place(batch, *image, pen, request);
             advance = image->advance;
         } else {
             batch.flush();  // What waits in it points into the cache, which is about to change.
@@ -158,7 +167,7 @@ Result T1Renderer::drawFromRuns(Job& job) {
 void T1Renderer::keepAndPlace(const Job& job) {
     const GlyphImage image = imageOf(scratch_, job.prepared.offset, job.metrics.deviceAdvance);
     cache_.put(job.line.key, job.glyph, image);
-    place(job.line.batch, image, job.pen);
+    place(job.line.batch, image, job.pen, job.line.request);
 }
 
 void T1Renderer::embolden(RasterFont::Emboldening by) {
@@ -177,6 +186,7 @@ Result T1Renderer::drawInStrips(const Job& job, const RunArray& runs) {
     const FixedPoint origin = moved(job.pen, job.prepared.offset);
     const int32_t x = fixedRound(origin.h), y = fixedRound(origin.v);
     const PixelBox& ink = runs.bounds();
+    noteReach(job.line.request, job.pen, x + ink.xMin, y + ink.yMin, ink.width(), ink.height());
     const T1Box shown = intersected({x + ink.xMin, x + ink.xLimit, y + ink.yMin, y + ink.yLimit}, batch.visible());
     if (shown.isEmpty()) return Result::Ok;
 
