@@ -31,9 +31,12 @@ Area mappedCorners(Span across, Span down, Map map) {
     return area;
 }
 
+// Pens that went their ways in ems and in pixels part by a few units of the last place, which hold no ink.
+constexpr double kLeeway = 1.0 / 64;
+
 bool holds(const Area& outer, const Area& inner) {
-    return outer.across.least <= inner.across.least && inner.across.most <= outer.across.most &&
-           outer.down.least <= inner.down.least && inner.down.most <= outer.down.most;
+    return outer.across.least - kLeeway <= inner.across.least && inner.across.most <= outer.across.most + kLeeway &&
+           outer.down.least - kLeeway <= inner.down.least && inner.down.most <= outer.down.most + kLeeway;
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include <vern/support/geometry.h>
 
-#include "support/arithmetic.h"
 #include "support/error.h"
 
 namespace vern::fonts {
@@ -60,13 +59,12 @@ struct FSGlyphReach {
     Fixed left = kFixedMax, top = kFixedMax, right = kFixedMin, bottom = kFixedMin;
 
     bool isEmpty() const { return right <= left || bottom <= top; }
-    // Ink from `from` to `to`, the pixel edges of a glyph whose origin lies at `origin`.
-    void include(FixedPoint origin, FixedPoint from, FixedPoint to) {
-        const auto offset = [](Fixed edge, Fixed at) { return saturatingSub(edge, at); };
-        left = std::min(left, offset(from.h, origin.h));
-        top = std::min(top, offset(from.v, origin.v));
-        right = std::max(right, offset(to.h, origin.h));
-        bottom = std::max(bottom, offset(to.v, origin.v));
+    // A glyph's ink, its edges seen from its origin.
+    void include(Fixed fromLeft, Fixed fromTop, Fixed toRight, Fixed toBottom) {
+        left = std::min(left, fromLeft);
+        top = std::min(top, fromTop);
+        right = std::max(right, toRight);
+        bottom = std::max(bottom, toBottom);
     }
 };
 

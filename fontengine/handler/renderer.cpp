@@ -23,17 +23,21 @@ constexpr int32_t pixelAt(Fixed pen, Fixed origin) {
     return int32_t((int64_t{pen} - origin + kFixedHalf) >> kFixedShift);
 }
 
-// Tells the caller where a glyph's ink lies about its origin, drawn whole or cut by the target.
-void noteReach(const FSShowRequest& request, FixedPoint pen, int32_t x, int32_t y, int32_t width, int32_t height) {
-    if (!request.reach || width <= 0 || height <= 0) return;
-    const auto edge = [](int64_t pixel) { return saturate<Fixed>(pixel * kFixedOne); };
-    request.reach->include(pen, {edge(x), edge(y)}, {edge(int64_t{x} + width), edge(int64_t{y} + height)});
+// Tells the caller where a glyph's ink lies about its origin, drawn whole or cut by the target. `origin` is the pen
+// seen from the bitmap's top left corner. The bitmap stands on the pixel nearest to where that puts it, and so never
+// beyond the whole pixels that hold its place.
+inline void noteReach(const FSShowRequest& request, FixedPoint origin, int32_t width, int32_t height) {
+    if (!request.reach) [[unlikely]]
+        return;
+    const int64_t left = -int64_t{origin.h}, top = -int64_t{origin.v};
+    request.reach->include(saturate<Fixed>(left), saturate<Fixed>(top),
+                           saturate<Fixed>(left + int64_t{width} * kFixedOne),
+                           saturate<Fixed>(top + int64_t{height} * kFixedOne));
 }
 
 void place(GlyphBatch& batch, const GlyphImage& image, FixedPoint pen, const FSShowRequest& request) {
-    const int32_t x = pixelAt(pen.h, image.origin.h), y = pixelAt(pen.v, image.origin.v);
-    noteReach(request, pen, x, y, image.bitmap.width, image.bitmap.height);
-    batch.place(image.bitmap, x, y);
+    noteReach(request, image.origin, image.bitmap.width, image.bitmap.height);
+    batch.place(image.bitmap, pixelAt(pen.h, image.origin.h), pixelAt(pen.v, image.origin.v));
 }
 
 T1GlyphBitmap viewOf(const GlyphBitmap& bitmap) {
@@ -186,7 +190,9 @@ Result T1Renderer::drawInStrips(const Job& job, const RunArray& runs) {
     const FixedPoint origin = moved(job.pen, job.prepared.offset);
     const int32_t x = fixedRound(origin.h), y = fixedRound(origin.v);
     const PixelBox& ink = runs.bounds();
-    noteReach(job.line.request, job.pen, x + ink.xMin, y + ink.yMin, ink.width(), ink.height());
+    noteReach(job.line.request,
+              {saturatingSub(job.pen.h, intToFixed(x + ink.xMin)), saturatingSub(job.pen.v, intToFixed(y + ink.yMin))},
+              ink.width(), ink.height());
     const T1Box shown = intersected({x + ink.xMin, x + ink.xLimit, y + ink.yMin, y + ink.yLimit}, batch.visible());
     if (shown.isEmpty()) return Result::Ok;
 

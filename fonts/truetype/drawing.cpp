@@ -90,8 +90,8 @@ gdi::Pixmap pixelsOf(const FSShowRequest& request) {
 void tellReach(FSGlyphReach& reach, const gdi::Box& aboutPixel) {
     constexpr int kSlack = 1;
     const auto edge = [](int pixels) { return saturate<Fixed>(int64_t{pixels} * kFixedOne); };
-    reach.include({}, {edge(aboutPixel.left - kSlack), edge(aboutPixel.top - kSlack)},
-                  {edge(aboutPixel.right + kSlack), edge(aboutPixel.bottom + kSlack)});
+    reach.include(edge(aboutPixel.left - kSlack), edge(aboutPixel.top - kSlack), edge(aboutPixel.right + kSlack),
+                  edge(aboutPixel.bottom + kSlack));
 }
 
 const gdi::Face& faceFor(TTFaceRec& font, const Posture& posture) {
