@@ -1,8 +1,6 @@
 #include "fonts/built_in_encoding.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
 #include "fonts/program.h"
 #include "fonts/reading.h"
@@ -16,9 +14,8 @@ namespace {
 
 using namespace objects;
 
-// The encoding and the matrix come early in the clear text; what lies beyond this is not read.
+// The encoding comes early in the clear text; what lies beyond this is not read.
 constexpr int32_t kMostClearText = 64 * 1024;
-constexpr size_t kMatrixEntries = 6;
 constexpr uint8_t kSegmentMarker = 0x80;  // a program kept in its segmented binary form
 constexpr size_t kSegmentHeaderSize = 6;
 constexpr int32_t kTrueTypePiece = 64 * 1024;
@@ -81,12 +78,6 @@ Owned<BuiltInEncoding> readPuts(Words& words) {
     return encoding;
 }
 
-std::optional<double> numberOf(std::string_view word) {
-    double value = 0;
-    const auto [end, failure] = std::from_chars(word.data(), word.data() + word.size(), value);
-    return failure == std::errc{} && end == word.data() + word.size() ? std::optional(value) : std::nullopt;
-}
-
 std::string_view withoutSegmentHeader(std::string_view clearText) {
     if (clearText.size() > kSegmentHeaderSize && uint8_t(clearText[0]) == kSegmentMarker)
         clearText.remove_prefix(kSegmentHeaderSize);
@@ -131,24 +122,6 @@ std::string_view ProgramClearText::text() {
 Owned<BuiltInEncoding> PDFontReadBuiltInEncoding(ProgramClearText& program) {
     return builtInEncodingOf(program.text());
 }
-
-std::optional<FixedMatrix> fontMatrixOf(std::string_view clearText) {
-    Words words(clearText);
-    if (!words.skipPast("/FontMatrix") || words.next() != "[") return std::nullopt;
-    std::array<double, kMatrixEntries> entries{};
-    for (double& entry : entries) {
-        const std::optional<double> number = numberOf(words.next());
-        if (!number || !std::isfinite(*number)) return std::nullopt;
-        entry = *number;
-    }
-    if (words.next() != "]") return std::nullopt;
-
-    const auto perThousand = [](double entry) { return doubleToFixed(entry * kUnitsPerEm); };
-    return FixedMatrix{perThousand(entries[0]), perThousand(entries[1]),   perThousand(entries[2]),
-                       perThousand(entries[3]), doubleToFixed(entries[4]), doubleToFixed(entries[5])};
-}
-
-std::optional<FixedMatrix> PDFontReadProgramMatrix(ProgramClearText& program) { return fontMatrixOf(program.text()); }
 
 std::optional<std::bitset<256>> PDFontReadTrueTypeCodes(const PDFontRec& font) {
     if (font.subtype != "TrueType"_atom) return std::nullopt;

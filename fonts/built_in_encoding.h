@@ -1,4 +1,4 @@
-// What an embedded program makes of its codes, for a font that names no encoding of its own, and of its glyph space.
+// What an embedded program makes of its codes, for a font that names no encoding of its own.
 #pragma once
 
 #include <bitset>
@@ -28,13 +28,6 @@ Owned<BuiltInEncoding> PDFontReadBuiltInEncoding(ProgramClearText& program);
 
 // The encoding set in the clear text of a program.
 Owned<BuiltInEncoding> builtInEncodingOf(std::string_view clearText);
-
-// The FontMatrix of the clear text, its four scales and turns multiplied by 1000, so that the usual matrix is the
-// identity and a box in thousandths of an em goes through it. Nothing when it sets none that can be read.
-std::optional<FixedMatrix> fontMatrixOf(std::string_view clearText);
-
-// The same for the font's own Type 1 program; nothing when it has none. Raises only what reading a stream raises.
-std::optional<FixedMatrix> PDFontReadProgramMatrix(ProgramClearText& program);
 
 // The codes at which an embedded TrueType program has a glyph, found through the character map by which it is drawn.
 // Nothing when the font has no such program, or when it cannot be read. Raises only what reading a stream raises.

@@ -9,6 +9,7 @@
 #include <vern/fonts/font.h>
 
 #include "support/atoms/atoms.h"
+#include "support/geometry/geometry.h"
 #include "support/memory/containers.h"
 
 namespace vern::fonts {
@@ -152,8 +153,11 @@ struct PDFontRec {
     uint16_t flags = 0;
     uint8_t substituteCode = 0;                      // for XlateKind::ToSubstituteCode
     FixedRect box{vern::fonts::kBoxUnset, 0, 0, 0};  // in ems
-    int32_t ref = 0;                                 // the server id, while Flag::HasRef is set
-    std::optional<int32_t> binding;                  // the server font that is held for this one
+    // In ems too: what drawn glyphs have been seen to reach beyond `box`, which words and measures never use. Empty
+    // until then (see glyph_ink.h).
+    FixedRect inkBox = vern::kEmptyRect;
+    int32_t ref = 0;                 // the server id, while Flag::HasRef is set
+    std::optional<int32_t> binding;  // the server font that is held for this one
     vern::String alias;
     void* clientData = nullptr;
     vern::Owned<vern::fonts::PDFontCacheEntry> cacheEntry;

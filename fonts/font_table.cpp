@@ -130,16 +130,7 @@ bool hasBoxInDescendant(const PDFontRec& font) {
     return isDict(descriptor) && getFontBBox(descriptor).has_value();
 }
 
-// A program may draw its glyphs in a space of its own, taller, sheared or upside down, and a box in thousandths of an
-// em is in that space too.
-FixedRect throughProgramMatrix(ProgramClearText& program, const FixedRect& box) {
-    FixedMatrix matrix = kIdentityMatrix;
-    const Error failure{caught([&] { matrix = PDFontReadProgramMatrix(program).value_or(kIdentityMatrix); })};
-    if (isTransient(failure)) raise(failure.code);
-    return matrix == kIdentityMatrix ? box : transformRect(matrix, box);
-}
-
-void setBox(PDFontRec& font, ProgramClearText& program) {
+void setBox(PDFontRec& font) {
     constexpr FixedRect kForEmptyBox = toEms(0, 1000, 1000, -500), kForMissingBox = toEms(0, 1500, 1000, -500);
     if (font.isType3()) return setType3Box(font);
     if (const auto box = statedBox(font)) {
@@ -148,7 +139,6 @@ void setBox(PDFontRec& font, ProgramClearText& program) {
         font.box = kForMissingBox;
         if (!hasBoxInDescendant(font)) warnOnce(font, DocError::BadFontBBox);
     }
-    font.box = throughProgramMatrix(program, font.box);
 }
 
 uint64_t likenessOf(const PDFontRec& font) {
@@ -245,7 +235,7 @@ PDFontRec& FontTable::addByName(std::string_view name) {
 PDFontRec& FontTable::enter(Owned<PDFontRec> font) {
     ProgramClearText program(*font);
     markBlankCodes(*font, program);
-    setBox(*font, program);
+    setBox(*font);
     PDFontRec* twin = findTwin(*font);
     return twin ? *twin : add(std::move(font));
 }

@@ -2,6 +2,7 @@
 // `FSFontServerProcs`; this header is all that they know of the font server.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -52,6 +53,21 @@ struct FSBitmapTarget {
     uint8_t* bits;
 };
 
+// How far glyphs' ink reaches from each glyph's own origin, in device space (y growing downward, as the rows of a
+// bitmap do), whether or not the target could show all of it. A server that can tell grows it for each glyph it draws.
+struct FSGlyphReach {
+    Fixed left = kFixedMax, top = kFixedMax, right = kFixedMin, bottom = kFixedMin;
+
+    bool isEmpty() const { return right <= left || bottom <= top; }
+    // A glyph's ink, its edges seen from its origin.
+    void include(Fixed fromLeft, Fixed fromTop, Fixed toRight, Fixed toBottom) {
+        left = std::min(left, fromLeft);
+        top = std::min(top, fromTop);
+        right = std::max(right, toRight);
+        bottom = std::max(bottom, toBottom);
+    }
+};
+
 enum class FSColorKind : uint32_t { Other, DeviceGray, DeviceRGB, DeviceCMYK, CalGray, CalRGB, Lab };
 
 // Where and how a string is to be shown.
@@ -68,6 +84,7 @@ struct FSShowRequest {
     const Fixed* color = nullptr;
     Fixed charSpacing = 0;  // for information: the advances already hold both spacings
     Fixed wordSpacing = 0;
+    FSGlyphReach* reach = nullptr;  // null, or grown as the glyphs are drawn
 };
 
 // Receives a glyph's outline.

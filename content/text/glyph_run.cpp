@@ -49,7 +49,7 @@ FixedRect PDTextGlyphRun::box() const {
         least = std::min(least, pen);
         most = std::max(most, pen);
     }
-    const FixedRect glyph = fontBox(*font);
+    const FixedRect glyph = inkBox(*font);
     return {saturate<Fixed>(glyph.left + least), glyph.top, saturate<Fixed>(glyph.right + most), glyph.bottom};
 }
 

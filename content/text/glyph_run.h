@@ -13,7 +13,7 @@ struct PDTextGlyphRun {
     PDTextGlyphRun part(size_t first, size_t end) const;
     // From the first glyph's origin to the point after the last, in ems.
     Fixed width() const;
-    // Holds all the ink, in ems from the origin.
+    // Holds all the ink that the font's glyphs are known to reach, in ems from the origin.
     FixedRect box() const;
 
     // Calls `visit(uint8_t code, Fixed ems)` for each glyph with its place along the baseline.

@@ -14,6 +14,8 @@ using namespace graphics;
 constexpr int32_t kLeastStretchedSize = 6, kMostStretchedSize = 128;
 constexpr size_t kPictureBytes = 12000;
 constexpr Fixed kSetIsInk[] = {kFixedOne, 0};
+// The first drawing shows how far the glyphs reach; the second has room for all of it.
+constexpr int kDrawingsToHoldTheInk = 2;
 
 bool askServer(FSTextServer server, const PDTextGlyphRun& run, const FixedMatrix& matrix, const InkBitmap& target) {
     return callHost(server->showToBitmap, server, target.bits, &target.box, target.rowBytes, run.serverId, run.font,
@@ -81,15 +83,21 @@ private:
     // False if the picture would be too large.
     bool tryToDraw(const PDTextGlyphRun& run, int32_t size) {
         const FixedMatrix upright{intToFixed(size), 0, 0, intToFixed(-size), 0, 0};
-        const Rect16 box = enclosingRect16(saturatedBox(upright, run.box()));
-        const int32_t rowBytes = roundUp(box.right - box.left, 32) / 8;
-        const size_t bytes = size_t(rowBytes) * size_t(box.yMax - box.yMin);
-        if (isEmpty(box)) return true;
-        if (bytes > picture_.size()) return false;
+        InkBitmap picture{};
+        // Glyphs that reach beyond what the font was known to ink are drawn again in a picture that holds them.
+        for (int drawing = 0; drawing < kDrawingsToHoldTheInk; ++drawing) {
+            const Rect16 box = enclosingRect16(saturatedBox(upright, run.box()));
+            const int32_t rowBytes = roundUp(box.right - box.left, 32) / 8;
+            const size_t bytes = size_t(rowBytes) * size_t(box.yMax - box.yMin);
+            if (isEmpty(box)) return true;
+            if (bytes > picture_.size()) return false;
 
-        std::fill_n(picture_.begin(), bytes, 0);
-        const InkBitmap picture{picture_.data(), box, rowBytes};
-        if (!askServer(server_, run, upright, picture)) return true;
+            std::fill_n(picture_.begin(), bytes, 0);
+            picture = {picture_.data(), box, rowBytes};
+            const FixedRect known = inkBox(*run.font);
+            if (!askServer(server_, run, upright, picture)) return true;
+            if (inkBox(*run.font) == known) break;
+        }
         const InkBitmap ink = cropped(picture);
         if (!ink.bits) return true;
 
@@ -110,9 +118,11 @@ private:
 
 }  // namespace
 
-void renderInk(FSTextServer server, const PDTextGlyphRun& run, const FixedMatrix& matrix, const InkBitmap& target) {
+bool renderInk(FSTextServer server, const PDTextGlyphRun& run, const FixedMatrix& matrix, const InkBitmap& target) {
+    const FixedRect known = inkBox(*run.font);
     if (!askServer(server, run, matrix, target)) [[unlikely]]
         make<UprightRenderer>(server, target)->draw(run, matrix);
+    return inkBox(*run.font) == known;
 }
 
 }  // namespace vern::content

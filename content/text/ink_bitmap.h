@@ -15,7 +15,9 @@ struct InkBitmap {
 };
 
 // Adds the run's ink to a bitmap; `matrix` takes ems to its pixels. What the server will not render under that matrix
-// it is asked to render upright, and that picture is then stretched and turned.
-void renderInk(FSTextServer server, const PDTextGlyphRun& run, const FixedMatrix& matrix, const InkBitmap& target);
+// it is asked to render upright, and that picture is then stretched and turned. False when the glyphs were seen to
+// reach beyond what the font was known to ink, so that a bitmap sized by the run's box may have cut them: sized again,
+// it holds them.
+bool renderInk(FSTextServer server, const PDTextGlyphRun& run, const FixedMatrix& matrix, const InkBitmap& target);
 
 }  // namespace vern::content

@@ -36,6 +36,12 @@ constexpr FixedRect grown(const FixedRect& rect, Fixed across, Fixed up) {
 // The box that holds any glyph of the font, in ems. Empty for a Type 3 font that has yet to be measured.
 inline FixedRect fontBox(const PDFontRec& font) { return font.box.left == fonts::kBoxUnset ? FixedRect{} : font.box; }
 
+// The box that holds what the font's glyphs draw, as far as is known: the box that it states and whatever its glyphs
+// have been seen to ink beyond that. Only drawing uses it: words and measures keep to the stated box.
+inline FixedRect inkBox(const PDFontRec& font) {
+    return isEmpty(font.inkBox) ? fontBox(font) : united(fontBox(font), font.inkBox);
+}
+
 inline Fixed heightOf(const PDFontRec& font) { return saturatingSub(font.box.top, font.box.bottom); }
 
 // The size of text is judged by a square of so many ems: by where `m` takes its diagonal, and by a side's length then.

@@ -61,20 +61,23 @@ bool PDTextRenderBounds(void* client, uint32_t flags, const FixedMatrix& device,
     return true;
 }
 
-void PDTextRenderBitmap(void* client, const FixedMatrix& device, bool smooth, uint8_t* bits, const Rect16& box,
+// False when a glyph was seen to reach beyond what its font was known to ink, and so perhaps beyond the box.
+bool PDTextRenderBitmap(void* client, const FixedMatrix& device, bool smooth, uint8_t* bits, const Rect16& box,
                         int32_t rowBytes) {
     const PDTextDrawRec& text = recordOf(client);
     const FSTextServer server = text.machine.setup.textServer;
+    bool isWhole = true;
     for (const PDTextGlyphRun& run : text.runs) {
         const FixedMatrix matrix = concat(device, run.matrix);
         if (smooth) {
             const Supersampler sampler(bits, box, rowBytes);
-            renderInk(server, run, sampler.magnified(matrix), sampler.samples());
+            isWhole &= renderInk(server, run, sampler.magnified(matrix), sampler.samples());
             sampler.reduce();
         } else {
-            renderInk(server, run, matrix, {bits, box, rowBytes});
+            isWhole &= renderInk(server, run, matrix, {bits, box, rowBytes});
         }
     }
+    return isWhole;
 }
 
 constexpr GFTextRenderProcs kRenderers{PDTextRenderShow, PDTextRenderBounds, PDTextRenderBitmap};

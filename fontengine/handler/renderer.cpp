@@ -23,7 +23,20 @@ constexpr int32_t pixelAt(Fixed pen, Fixed origin) {
     return int32_t((int64_t{pen} - origin + kFixedHalf) >> kFixedShift);
 }
 
-void place(GlyphBatch& batch, const GlyphImage& image, FixedPoint pen) {
+// Tells the caller where a glyph's ink lies about its origin, drawn whole or cut by the target. `origin` is the pen
+// seen from the bitmap's top left corner. The bitmap stands on the pixel nearest to where that puts it, and so never
+// beyond the whole pixels that hold its place.
+inline void noteReach(const FSShowRequest& request, FixedPoint origin, int32_t width, int32_t height) {
+    if (!request.reach) [[unlikely]]
+        return;
+    const int64_t left = -int64_t{origin.h}, top = -int64_t{origin.v};
+    request.reach->include(saturate<Fixed>(left), saturate<Fixed>(top),
+                           saturate<Fixed>(left + int64_t{width} * kFixedOne),
+                           saturate<Fixed>(top + int64_t{height} * kFixedOne));
+}
+
+void place(GlyphBatch& batch, const GlyphImage& image, FixedPoint pen, const FSShowRequest& request) {
+    noteReach(request, image.origin, image.bitmap.width, image.bitmap.height);
     batch.place(image.bitmap, pixelAt(pen.h, image.origin.h), pixelAt(pen.v, image.origin.v));
 }
 
@@ -94,7 +107,7 @@ T1Renderer::Advance T1Renderer::renderGlyphs(T1Instance& instance, Bytes codes, 
         const GlyphIndex glyph = codeMap[codes[i]];
         Advance advance;
         if (const auto image = strike ? strike->find(glyph) : std::nullopt) [[likely]] {
-            place(batch, *image, pen);
+            place(batch, *image, pen, request);
             advance = image->advance;
         } else {
             batch.flush();  // What waits in it points into the cache, which is about to change.
@@ -158,7 +171,7 @@ Result T1Renderer::drawFromRuns(Job& job) {
 void T1Renderer::keepAndPlace(const Job& job) {
     const GlyphImage image = imageOf(scratch_, job.prepared.offset, job.metrics.deviceAdvance);
     cache_.put(job.line.key, job.glyph, image);
-    place(job.line.batch, image, job.pen);
+    place(job.line.batch, image, job.pen, job.line.request);
 }
 
 void T1Renderer::embolden(RasterFont::Emboldening by) {
@@ -177,6 +190,9 @@ Result T1Renderer::drawInStrips(const Job& job, const RunArray& runs) {
     const FixedPoint origin = moved(job.pen, job.prepared.offset);
     const int32_t x = fixedRound(origin.h), y = fixedRound(origin.v);
     const PixelBox& ink = runs.bounds();
+    noteReach(job.line.request,
+              {saturatingSub(job.pen.h, intToFixed(x + ink.xMin)), saturatingSub(job.pen.v, intToFixed(y + ink.yMin))},
+              ink.width(), ink.height());
     const T1Box shown = intersected({x + ink.xMin, x + ink.xLimit, y + ink.yMin, y + ink.yLimit}, batch.visible());
     if (shown.isEmpty()) return Result::Ok;
 

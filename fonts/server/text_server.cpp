@@ -1,5 +1,6 @@
 #include <vern/fonts/text_server.h>
 
+#include "fonts/glyph_ink.h"
 #include "fonts/server/binding.h"
 #include "fonts/server/font_server.h"
 #include "fonts/translation.h"
@@ -84,8 +85,12 @@ bool FSShowTextCore(FontId id, PDFontRec& font, Codes codes, const FixedPoint* a
     if (bound->base) run = adaptToVariant(*bound, font, run, request);
 
     request.font = run.font->id;
+    FSGlyphReach reach;
+    request.reach = &reach;
     const ShowResult result = run.font->show(run.codes, deviceAdvances(run, *request.matrix), request);
     if (result == ShowResult::Untranslatable) logUntranslatable(font, codes);
+    // Whoever drew them, the font's next strings are sized to hold these glyphs.
+    learnGlyphReach(font, reach, *request.matrix);
     return result != ShowResult::Failed;
 }
 

@@ -86,6 +86,14 @@ gdi::Pixmap pixelsOf(const FSShowRequest& request) {
     return {bits, rowBytes, {0, 0, width, bounds.yMax - bounds.yMin}, gdi::PixelFormat::SetIsPaper};
 }
 
+// Glyphs stand on whole pixels, up to a pixel before their place, and each step is rounded to within half a pixel.
+void tellReach(FSGlyphReach& reach, const gdi::Box& aboutPixel) {
+    constexpr int kSlack = 1;
+    const auto edge = [](int pixels) { return saturate<Fixed>(int64_t{pixels} * kFixedOne); };
+    reach.include(edge(aboutPixel.left - kSlack), edge(aboutPixel.top - kSlack), edge(aboutPixel.right + kSlack),
+                  edge(aboutPixel.bottom + kSlack));
+}
+
 const gdi::Face& faceFor(TTFaceRec& font, const Posture& posture) {
     if (!posture.isSlanted) return *font.face;
     if (!font.italic) font.italic = font.face->italic();
@@ -110,8 +118,11 @@ ShowResult TTServerDrawText(TTServerState& server, TTFaceRec& font, FSFontServer
 
     gdi::TextRun run{fixedFloor(matrix.h), fixedFloor(matrix.v), codes};
     if (advances) run.advances = inPixels({advances, codes.size()}, posture->size.direction, server.advances);
-    server.fonts.select(request.targetIsDC ? request.target : nullptr, faceFor(font, *posture), posture->size)
-        .draw(run, pixels, *color, clip ? gdi::Box{clip->left, clip->yMax, clip->right, clip->yMin} : pixels.bounds);
+    const gdi::Box reach =
+        server.fonts.select(request.targetIsDC ? request.target : nullptr, faceFor(font, *posture), posture->size)
+            .draw(run, pixels, *color,
+                  clip ? gdi::Box{clip->left, clip->yMax, clip->right, clip->yMin} : pixels.bounds);
+    if (request.reach && !reach.empty()) tellReach(*request.reach, reach);
     return ShowResult::Shown;
 }
 

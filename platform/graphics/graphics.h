@@ -136,8 +136,9 @@ struct GFTextRenderProcs {
                    bool& smooth);
 
     // Renders into zeroed memory that covers `box`. Smooth: a byte of coverage a pixel, rows padded to 8 bytes.
-    // Otherwise a bit a pixel, set for ink, rows padded to 32 bits.
-    void (*bitmap)(void* client, const FixedMatrix& matrix, bool smooth, uint8_t* bits, const Rect16& box,
+    // Otherwise a bit a pixel, set for ink, rows padded to 32 bits. False when the string was found to reach beyond
+    // the box that `bounds` gave: `bounds` is asked again, and a larger box is rendered afresh.
+    bool (*bitmap)(void* client, const FixedMatrix& matrix, bool smooth, uint8_t* bits, const Rect16& box,
                    int32_t rowBytes);
 };
 

@@ -14,6 +14,9 @@ constexpr int kSpareColumns = 7, kSpareRows = 2;
 // Renderers merge whole words, and may touch the one after a row's last.
 constexpr size_t kBitmapSlack = 16;
 
+// A string that is found to reach beyond its box is rendered once more, in the box that holds it.
+constexpr int kRenderings = 2;
+
 // The port's bitmap memory, taken away while a renderer runs in case that comes back to show more text.
 class BorrowedBitmap {
 public:
@@ -89,14 +92,19 @@ void GFShowText(GFPort port, const GFTextRenderProcs& renderer, void* client, GF
     // A string that yields no bitmap has no ink, and as a clip lets nothing through.
     TextBitmap text;
     BorrowedBitmap memory(port);
-    Rect16 rect{};
-    if (renderer.bounds(client, flags, matrix, clipBox, rect, text.smooth) && isAllowed(toBox(rect), visible)) {
+    Rect16 rect{}, rendered{};
+    for (int attempt = 0; attempt < kRenderings; ++attempt) {
+        bool smooth = false;
+        if (!renderer.bounds(client, flags, matrix, clipBox, rect, smooth) || !isAllowed(toBox(rect), visible)) break;
+        // The string turned out to reach no further than the box already rendered.
+        if (attempt > 0 && toBox(rect) == toBox(rendered) && smooth == text.smooth) break;
         const Box box = toBox(rect);
-        const int rowBytes = text.smooth ? (box.width() + 7) / 8 * 8 : (box.width() + 31) / 32 * 4;
-        if (uint8_t* bits = memory.zeroed(static_cast<size_t>(rowBytes) * box.height())) {
-            renderer.bitmap(client, matrix, text.smooth, bits, rect, rowBytes);
-            text.pixels = {bits, rowBytes, box, gdi::PixelFormat::SetIsInk};
-        }
+        const int rowBytes = smooth ? (box.width() + 7) / 8 * 8 : (box.width() + 31) / 32 * 4;
+        uint8_t* bits = memory.zeroed(static_cast<size_t>(rowBytes) * box.height());
+        if (!bits) break;
+        text = {{bits, rowBytes, box, gdi::PixelFormat::SetIsInk}, smooth};
+        rendered = rect;
+        if (renderer.bitmap(client, matrix, smooth, bits, rect, rowBytes)) break;
     }
     if (mode == GFTextMode::Clip)
         clipToText(port, text);

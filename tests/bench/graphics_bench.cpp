@@ -72,6 +72,7 @@ void compositeText(benchmark::State& state, bool smooth) {
         [](void* client, const FixedMatrix&, bool, uint8_t* bits, const Rect16&, int32_t rowBytes) {
             for (int y = 6; y < 22; ++y)
                 std::memcpy(bits + y * rowBytes, static_cast<Line*>(client)->row.data(), rowBytes);
+            return true;
         }};
     const Page page;
     for (auto _ : state)

@@ -73,6 +73,7 @@ private:
             [](void* client, const FixedMatrix&, bool, uint8_t* bits, const Rect16& box, int32_t rowBytes) {
                 const size_t size = static_cast<size_t>(rowBytes) * static_cast<size_t>(box.yMax - box.yMin);
                 std::fill_n(bits, size, static_cast<Renderer*>(client)->ink);
+                return true;
             }};
         GFShowText(port_, procs, &renderer, input_.ConsumeBool() ? GFTextMode::Clip : GFTextMode::Paint);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tests/common/page_picture.h"
 #include "tests/common/pdf_builder.h"
 #include "tests/common/type1_fonts.h"
 #include "tests/host/run_vern.h"
@@ -16,6 +17,15 @@ TEST(Text, WritesALineForALineInSafeUtf8) {
     const Outcome run = runVern("text", PdfBuilder::onePage(content, fonts).finish());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "fine,“hy-\nphen”  x\nend.\non a slope\ntoo\n\f");
+}
+
+// A font whose FontMatrix slants its glyphs and turns them over, on two lines. Its glyphs reach far from their
+// stated box, which words still keep to, as a plain font's would: the lines stay two, as Ghostscript and pdftotext see
+// them.
+TEST(Text, KeepsTheLinesOfAFontWhoseMatrixSlantsItsGlyphsApart) {
+    const Outcome run = runVern("text --pages 3", readFile(VERN_CONTENT_FIXTURES "/small-boxes.pdf"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "Hgo Hgo\noHg oHg\n\f");
 }
 
 // A symbolic font's own encoding may put glyphs at the codes of a carriage return, a line feed and a space, as

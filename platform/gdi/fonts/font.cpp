@@ -30,6 +30,10 @@ size_t byteCountOf(const Box& box) { return size_t(rowBytesOf(box)) * size_t(box
 
 Box moved(const Box& box, int x, int y) { return {box.left + x, box.top + y, box.right + x, box.bottom + y}; }
 
+Box united(const Box& a, const Box& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
 Pixmap maskOf(uint8_t* bits, const Box& box) { return {bits, rowBytesOf(box), box, PixelFormat::SetIsInk}; }
 
 }  // namespace
@@ -93,16 +97,19 @@ void Font::paint(uint8_t code, int x, int y, const Pixmap& target, Rgb color, co
     }
 }
 
-void Font::draw(const TextRun& run, const Pixmap& target, Rgb color, const Box& clip) {
+Box Font::draw(const TextRun& run, const Pixmap& target, Rgb color, const Box& clip) {
     const Box visible = clip & target.bounds;
     const Step step = stepOf(size_.direction);
     int64_t travelled = 0;
+    Box reach;
     for (size_t i = 0; i < run.codes.size(); ++i) {
         const Glyph& glyph = glyphOf(run.codes[i]);
+        if (!glyph.box.empty()) reach = reach.empty() ? glyph.box : united(reach, glyph.box);
         const int along = int(std::clamp<int64_t>(travelled, -4 * kReach, 4 * kReach));
         paint(run.codes[i], run.x + along * step.x, run.y + along * step.y, target, color, visible);
         travelled += run.advances.empty() ? glyph.advance : run.advances[i];
     }
+    return reach;
 }
 
 }  // namespace vern::gdi

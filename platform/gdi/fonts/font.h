@@ -30,8 +30,9 @@ public:
     const Face& face() const { return face_; }
     const FontSize& size() const { return size_; }
 
-    // Paints the glyphs' ink, and leaves the rest as it is.
-    void draw(const TextRun& run, const Pixmap& target, Rgb color, const Box& clip);
+    // Paints the glyphs' ink, and leaves the rest as it is. Answers the box about a glyph's origin that holds the ink
+    // of every glyph of the run, however much of it the clip let through; empty when none has ink.
+    Box draw(const TextRun& run, const Pixmap& target, Rgb color, const Box& clip);
 
 private:
     struct Glyph {

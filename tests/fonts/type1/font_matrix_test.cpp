@@ -5,7 +5,6 @@
 #include <array>
 #include <optional>
 
-#include "fonts/built_in_encoding.h"
 #include "support/geometry/geometry.h"
 #include "tests/common/document_fixture.h"
 #include "tests/common/page_picture.h"
@@ -14,30 +13,6 @@ namespace vern::test {
 namespace {
 
 using FontMatrixTest = DocumentFixture;
-
-using Entries = std::optional<std::array<Fixed, 6>>;
-
-Entries entriesOf(std::optional<FixedMatrix> m) {
-    return m ? Entries({m->a, m->b, m->c, m->d, m->h, m->v}) : std::nullopt;
-}
-
-TEST(FontMatrixOf, ReadsTheClearTextInThousandthsOfAnEm) {
-    const struct {
-        const char* clearText;
-        std::optional<FixedMatrix> matrix;
-    } cases[] = {
-        {"/FontMatrix [0.001 0 0 0.001 0 0] readonly def", kIdentityMatrix},
-        {"/FontMatrix[.001 0 0 .004 0 0]def", FixedMatrix{kFixedOne, 0, 0, 4 * kFixedOne, 0, 0}},
-        {"/FontMatrix [0.001 0.002 0 -0.001 5 -2] def",
-         FixedMatrix{kFixedOne, 2 * kFixedOne, 0, -kFixedOne, 5 * kFixedOne, -2 * kFixedOne}},
-        {"/FontName /F def /PaintType 0 def", std::nullopt},
-        {"/FontMatrix [0.001 0 0 0.001 0] def", std::nullopt},
-        {"/FontMatrix [0.001 0 0 zero 0 0] def", std::nullopt},
-        {"/FontMatrix matrix def", std::nullopt},
-    };
-    for (const auto& [clearText, matrix] : cases)
-        EXPECT_EQ(entriesOf(fonts::fontMatrixOf(clearText)), entriesOf(matrix)) << clearText;
-}
 
 constexpr double kPageHeight = 80, kPointsPerInch = 72;
 

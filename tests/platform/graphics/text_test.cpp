@@ -34,7 +34,7 @@ struct Block {
         return box.right > box.left;
     }
 
-    static void onBitmap(void* client, const FixedMatrix&, bool smooth, uint8_t* bits, const Rect16& box,
+    static bool onBitmap(void* client, const FixedMatrix&, bool smooth, uint8_t* bits, const Rect16& box,
                          int32_t rowBytes) {
         const int width = box.right - box.left, height = box.yMax - box.yMin;
         EXPECT_EQ(rowBytes, smooth ? width : (width + 31) / 32 * 4);
@@ -42,6 +42,7 @@ struct Block {
         for (int y = 0; y < height; ++y)
             std::fill_n(bits + y * rowBytes, smooth ? width / 2 : width / 16, smooth ? 0x99 : 0xFF);
         if (static_cast<Block*>(client)->throws) throw std::bad_alloc();
+        return true;
     }
 };
 
