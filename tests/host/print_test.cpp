@@ -42,13 +42,11 @@ std::vector<Sheet> sheetsOf(const std::string& pictures) {
     return sheets;
 }
 
-std::vector<Sheet> ghostscript(const std::string& input) {
+std::vector<Sheet> ghostscript(const std::string& input, int dpi = 144) {
     const ScratchDirectory folder;
-    return sheetsOf(
-        pipeThrough("gs -q -dSAFER -dUseCropBox -sDEVICE=ppmraw -r144 -dTextAlphaBits=4 "
-                    "-dGraphicsAlphaBits=4 -o - " +
-                        folder.write("input", input),
-                    ""));
+    return sheetsOf(pipeThrough("gs -q -dSAFER -dUseCropBox -sDEVICE=ppmraw -r" + std::to_string(dpi) +
+                                    " -dTextAlphaBits=4 -dGraphicsAlphaBits=4 -o - " + folder.write("input", input),
+                                ""));
 }
 
 std::string jobFor(const std::string& pdf, const std::string& options) {
@@ -155,6 +153,49 @@ TEST(PrintTest, ScnAndSCNSetColoursAsScAndSCDo) {
         {PdfBuilder::stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 4 4] /XStep 4 /YStep 4",
                             "1 0 0 rg 0 0 2 2 re f")});
     expectOnEveryPrinter(patterns, sheetsOf(runVern("render -o -", patterns).out));
+}
+
+// A tint is not converted through its ink's colour, so it is painted as the darkness of one ink, whatever the space
+// beneath it, and an index, which is not looked up, black: on the screen and on paper alike, and so told. The inks
+// here are black and the tables black at the index shown, so that the interpreter, which converts them, agrees.
+TEST(PrintTest, SpotColoursAreTheSameOnScreenAndPaperOverAnySpace) {
+    const std::string calGray = "[/CalGray << /WhitePoint [0.9505 1 1.089] /Gamma 2.2 >>]";
+    const auto ink = [](const std::string& alternate, const std::string& none, const std::string& full) {
+        return "[/Separation /Black " + alternate + " << /FunctionType 2 /Domain [0 1] /C0 [" + none + "] /C1 [" +
+               full + "] /N 1 >>]";
+    };
+    const std::string tints =
+        "/S cs 1 sc 10 10 40 40 re f 0.5 scn 60 10 40 40 re f /S CS 0.5 SC 8 w 120 30 m 180 30 l S";
+    const std::string indexes = "/S cs 1 sc 10 10 40 40 re f 1 scn 60 10 40 40 re f /S CS 1 SC 8 w 120 30 m 180 30 l S";
+    const std::string tintTold = "is painted as a grey as dark as its tint (a full tint black), whatever its ink";
+    const std::string indexTold =
+        "an Indexed colour given by its index alone, which is not looked up, is painted black";
+    const struct {
+        std::string space, content, told;
+    } cases[] = {
+        {ink("/DeviceGray", "1", "0"), tints, tintTold},
+        {ink(calGray, "1", "0"), tints, tintTold},
+        {ink("/DeviceRGB", "1 1 1", "0 0 0"), tints, tintTold},
+        {ink("/DeviceCMYK", "0 0 0 0", "0 0 0 1"), tints, tintTold},
+        {"[/Indexed /DeviceGray 1 <FF00>]", indexes, indexTold},
+        {"[/Indexed " + calGray + " 1 <FF00>]", indexes, indexTold},
+        // Controls: these were painted black on both already.
+        {"[/Indexed /DeviceRGB 1 <FFFFFF000000>]", indexes, indexTold},
+        {"[/Indexed /DeviceCMYK 1 <00000000000000FF>]", indexes, indexTold},
+    };
+    for (const auto& [space, content, told] : cases) {
+        SCOPED_TRACE(space);
+        const std::string pdf = document(content, "/ColorSpace << /S " + space + " >>");
+        for (const int dpi : {72, 144}) {
+            const Outcome drawn = runVern("render --dpi " + std::to_string(dpi) + " -o -", pdf);
+            EXPECT_EQ(drawn.status, 0);
+            EXPECT_THAT(drawn.err, HasSubstr(told));
+            const std::vector<Sheet> screen = sheetsOf(drawn.out);
+            expectAlike(screen, ghostscript(pdf, dpi));
+            if (dpi == 144) expectOnEveryPrinter(pdf, screen, 8);
+        }
+        EXPECT_THAT(runVern("print", pdf).err, HasSubstr(told));
+    }
 }
 
 // Ghostscript writes an uncoloured pattern in a space over DeviceRGB, with the components before the pattern's name,
