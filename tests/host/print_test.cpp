@@ -253,6 +253,45 @@ TEST(PrintTest, Images) {
     EXPECT_EQ(gray.pixels.substr(firstRed, 3), "\x4C\x4C\x4C");
 }
 
+// A printer's JPEG decoder stops the job where the data falls short of the image. The screen draws the rows that the
+// data fills, and leaves the rest out, so the job does the same, and passes a JPEG through only where it is the image.
+TEST(PrintTest, AJpegGoesAsItIsOnlyWhereItsFrameIsTheImage) {
+    const auto jpeg = [](const std::string& options, int width, int height, int channels) {
+        std::string picture =
+            (channels == 1 ? "P5 " : "P6 ") + std::to_string(width) + " " + std::to_string(height) + " 255\n";
+        for (int sample = 0; sample < width * height * channels; ++sample) picture += char(sample * 37 % 256);
+        return pipeThrough("cjpeg -quality 95 " + options, picture);
+    };
+    const struct {
+        const char* what;
+        int width, height;
+        std::string data;
+        bool passes;
+    } cases[] = {
+        {"the frame is the image", 2, 2, jpeg("", 2, 2, 3), true},
+        {"a single pixel for a large image", 200, 100, jpeg("", 1, 1, 3), false},
+        {"the first rows of a large image", 200, 100, jpeg("", 200, 40, 3), false},
+        // A small image is kept in memory, and filled out.
+        {"the first row of a small image", 4, 4, jpeg("", 2, 2, 3), false},
+        {"grey data for colour", 2, 2, jpeg("-grayscale", 2, 2, 1), false},
+    };
+    for (const auto& [what, width, height, data, passes] : cases) {
+        SCOPED_TRACE(what);
+        const std::string pdf =
+            document("q 80 0 0 80 20 20 cm /J Do Q 0 0 1 rg 110 20 80 80 re f", "/XObject << /J 5 0 R >>",
+                     {PdfBuilder::stream("/Subtype /Image /Width " + std::to_string(width) + " /Height " +
+                                             std::to_string(height) +
+                                             " /BitsPerComponent 8 /ColorSpace /DeviceRGB "
+                                             "/Filter /DCTDecode",
+                                         data)});
+        const std::vector<Sheet> screen = sheetsOf(runVern("render -o -", pdf).out);
+        expectOnEveryPrinter(pdf, screen, 8);
+        const std::string binary = jobFor(pdf, "--level 2 --binary");
+        EXPECT_EQ(binary.find("/Filter /DCTDecode") != binary.npos, passes);
+        expectAlike(ghostscript(binary), screen, 8);
+    }
+}
+
 // Both subsets, and both Type 3 fonts, have the same name and different glyphs.
 TEST(PrintTest, FontsKeepTheirOwnGlyphsEncodingsAndWidths) {
     const auto subset = [](int file, const std::string& width) {
