@@ -331,6 +331,38 @@ TEST(PrintTest, FontsKeepTheirOwnGlyphsEncodingsAndWidths) {
     expectOnEveryPrinter(pdf, sheetsOf(runVern("render -o -", pdf).out), 80);
 }
 
+// The lengths of a Type 1 program's parts, as writers give them. Some count the trailer in the encrypted part, and
+// give it no length of its own: a printer that decrypted it would stop the job.
+TEST(PrintTest, AType1ProgramIsPrintedWhereverItsTrailerIsCounted) {
+    const auto font = [](EexecForm form, const std::string& trailer) {
+        const std::string bytes = FontSource{
+            .glyphs = {{".notdef", "0 500 hsbw endchar"},
+                       {"A",
+                        "0 600 hsbw 50 0 rmoveto 500 hlineto 700 vlineto -500 hlineto closepath "
+                        "endchar"}}}.assemble(form);
+        const size_t clear = bytes.find("eexec") + 6, zeros = bytes.find("0000000000", clear);
+        const size_t end = trailer == "left out" ? zeros : bytes.size();
+        const size_t encrypted = (trailer == "apart" ? zeros : end) - clear;
+        const std::string lengths = "/Length1 " + std::to_string(clear) + " /Length2 " + std::to_string(encrypted) +
+                                    " /Length3 " + std::to_string(end - clear - encrypted);
+        return document("BT /F 60 Tf 20 30 Td (AAA) Tj ET",
+                        "/Font << /F << /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+Box " + widths("600", 65, 65) +
+                            descriptor("/Flags 4 /StemV 80 /ItalicAngle 0 /FontFile 5 0 R") + " >> >>",
+                        {PdfBuilder::stream(lengths, bytes.substr(0, end))});
+    };
+    for (const EexecForm form : {EexecForm::Binary, EexecForm::Hexadecimal}) {
+        for (const std::string trailer : {"apart", "left out", "in the encrypted part"}) {
+            SCOPED_TRACE(trailer + (form == EexecForm::Binary ? "" : ", in hexadecimal"));
+            const std::string pdf = font(form, trailer);
+            const Outcome drawn = runVern("render -o -", pdf);
+            EXPECT_EQ(drawn.err, "");
+            const std::vector<Sheet> screen = sheetsOf(drawn.out);
+            expectAlike(screen, ghostscript(pdf), 8);
+            expectOnEveryPrinter(pdf, screen, 8);
+        }
+    }
+}
+
 // Subsets marked symbolic, whose /Differences name glyphs that the program keeps in its symbol map, here from 0xF041
 // and from 0xF001. Nothing is to be blamed on the system's fonts.
 TEST(PrintTest, ASymbolicTrueTypeSubsetWithAnEncodingShowsItsGlyphs) {
