@@ -24,6 +24,25 @@ constexpr auto kType1Trailer = [] {
     return trailer;
 }();
 
+bool isSpace(uint8_t byte) { return byte == ' ' || byte == '\r' || byte == '\n' || byte == '\t'; }
+
+// Where the zeros and cleartomark that close a program begin in its encrypted part, or its size if they are not there.
+// Before the first zero may stand a line end or a byte of the cipher that looks like one, so the zeros begin the
+// trailer. So may a cipher byte that looks like a zero: of more zeros than a trailer has, the first stay encrypted.
+size_t trailerStart(std::span<const uint8_t> bytes) {
+    constexpr std::string_view kClose = "cleartomark";
+    constexpr size_t kLookBack = 2048, kLeastZeros = 64, kStandardZeros = 512;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const size_t close = text.rfind(kClose);
+    if (close == text.npos || text.size() - close > kLookBack) return bytes.size();
+    size_t start = close, zeros = 0;
+    while (start > 0 && (bytes[start - 1] == '0' || isSpace(bytes[start - 1]))) zeros += bytes[--start] == '0';
+    if (zeros < kLeastZeros) return bytes.size();
+    while (start < close && isSpace(bytes[start])) ++start;
+    for (; zeros > kStandardZeros && start < close; ++start) zeros -= bytes[start] == '0';
+    return start;
+}
+
 class SegmentWriter {
 public:
     SegmentWriter(const PDFontExtractProcs& procs, void* clientData) : procs_(procs), clientData_(clientData) {}
@@ -43,6 +62,18 @@ public:
         }
     }
 
+    // Some writers count the trailer in the encrypted part and give it no length of its own. A printer would decrypt
+    // it with the rest, so it is found at the end of that part and sent as text.
+    void copyEncryptedAndTrailer(KSStm source, int32_t length) const {
+        require(length >= 0, DocError::FontProgramFailed);
+        Vector<uint8_t> bytes(size_t(length), 0);
+        require(KSStmRead(bytes.data(), 1, length, source) == length, DocError::FontProgramFailed);
+        const size_t split = trailerStart(bytes);
+        writeAll(kPDFontSegmentBinary, std::span(bytes).first(split));
+        if (split == bytes.size()) return writeStandardTrailer();
+        writeAll(kPDFontSegmentText, std::span(bytes).subspan(split));
+    }
+
     // Many documents leave the trailer out, since it is the same for every font.
     void writeStandardTrailer() const {
         write(kPDFontSegmentText, nullptr, kType1Trailer.size());
@@ -50,6 +81,15 @@ public:
     }
 
 private:
+    void writeAll(int32_t kind, std::span<const uint8_t> bytes) const {
+        const auto length = int32_t(bytes.size());
+        write(kind, nullptr, length);
+        for (size_t done = 0; done < bytes.size(); done += kPieceSize) {
+            const size_t count = std::min(bytes.size() - done, size_t(kPieceSize));
+            write(kind, bytes.data() + done, int32_t(count));
+        }
+    }
+
     const PDFontExtractProcs& procs_;
     void* clientData_;
 };
@@ -107,10 +147,10 @@ void PDFontWriteProgramSegments(KSStm source, KSAtom subtype, SegmentLengths len
     const SegmentWriter writer(procs, clientData);
     writer.copySegment(kPDFontSegmentText, source, lengths.clearText);
     if (subtype == "Type1"_atom) {
-        writer.copySegment(kPDFontSegmentBinary, source, lengths.encrypted);
         if (lengths.trailer == 0) {
-            writer.writeStandardTrailer();
+            writer.copyEncryptedAndTrailer(source, lengths.encrypted);
         } else {
+            writer.copySegment(kPDFontSegmentBinary, source, lengths.encrypted);
             writer.copySegment(kPDFontSegmentText, source, lengths.trailer);
         }
     }

@@ -66,6 +66,8 @@ void KSRaise(KSErrorCode code) {
 }
 
 void KSPushExceptionFrame(void* jumpBuffer, KSRestoreProc restore) {
+    // The frame would be called only at the next raise, which would then have nowhere to go.
+    if (!restore) KSRaise(codeOf(GeneralError::BadArgument));
     if (stackIsFull()) KSRaise(codeOf(GeneralError::ExceptionStackFull));
     *gExceptionStackTop++ = {jumpBuffer, restore};
 }

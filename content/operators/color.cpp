@@ -1,7 +1,6 @@
 #include "content/operators/color.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "content/machine.h"
 #include "objects/access.h"
@@ -43,11 +42,16 @@ bool isPatternSpace(const Paint& paint) {
     return paint.family == "Pattern"_atom || ownFamily(paint.space) == "Pattern"_atom;
 }
 
+// A tint or an index is one number, whatever lies beneath it, and is painted as a grey.
+bool isOneNumber(KSAtom own) { return own == "Separation"_atom || own == "Indexed"_atom; }
+
 void selectSpace(Machine& machine, Paint& paint, OvoObj space) {
     paint.space = space;
     paint.family = baseFamily(space);
-    if (PDColorSpaceIsKnown(paint.family)) return;
-    machine.report(ContentError::UnknownColorSpace, KSAtomGetString(std::exchange(paint.family, "DeviceGray"_atom)));
+    if (!PDColorSpaceIsKnown(paint.family))
+        machine.report(ContentError::UnknownColorSpace,
+                       KSAtomGetString(std::exchange(paint.family, "DeviceGray"_atom)));
+    if (isOneNumber(ownFamily(space))) paint.family = "DeviceGray"_atom;
 }
 
 void selectNamedSpace(Machine& machine, Paint& paint, KSAtom name) {
@@ -61,38 +65,35 @@ void selectNamedSpace(Machine& machine, Paint& paint, KSAtom name) {
     }
 }
 
-// A space over another takes that one's family, so a tint or an index, which is one number, does not fill it: the
-// colour is painted black because it is not converted, not because the file is wrong. A space of a kind that is not
-// known was told of, and grey put in its place, which its components need not fit either: nothing more is said.
-std::optional<ContentError> causeOfMismatch(const Paint& paint, size_t count) {
-    if (!PDColorSpaceIsKnown(baseFamily(paint.space)) && !isNull(paint.space)) return std::nullopt;
-    if (count != 1) return ContentError::WrongComponentCount;
-    const KSAtom own = ownFamily(paint.space);
-    if (own == "Separation"_atom) return ContentError::SeparationColorBlack;
-    return own == "Indexed"_atom ? ContentError::IndexedColorBlack : ContentError::WrongComponentCount;
+// A space of a kind that is not known was told of, and grey put in its place, which its components need not fit:
+// nothing more is said.
+bool isToldOfAlready(const Paint& paint) {
+    return !isNull(paint.space) && !PDColorSpaceIsKnown(baseFamily(paint.space));
 }
 
-// Over a grey space, a tint or an index fills it, and is painted as the grey of its own value: a full tint of ink
-// comes out white.
-std::optional<ContentError> causeOfGrayReading(const Paint& paint) {
-    if (isNull(paint.space) || paint.family != "DeviceGray"_atom) return std::nullopt;
-    const KSAtom own = ownFamily(paint.space);
-    if (own == "Separation"_atom) return ContentError::SeparationTintAsGray;
-    if (own == "Indexed"_atom) return ContentError::IndexedIndexAsGray;
-    return std::nullopt;
+// The tint transform is not run, so a tint is painted as the darkness of one ink: a full tint black, whatever the ink,
+// on the screen as on paper. An index is not looked up, and is painted black.
+void readOneNumber(Machine& machine, Paint& paint, Fixed number) {
+    if (ownFamily(paint.space) == "Indexed"_atom) {
+        machine.report(ContentError::IndexedColorBlack);
+        paint.color = grayColor(0);
+        return;
+    }
+    machine.report(ContentError::SeparationTintAsDarkness);
+    if (number < 0 || number > kFixedOne) machine.report(ContentError::ColorOutOfRange);
+    paint.color = grayColor(kFullComponent - std::clamp(number, 0, kFullComponent));
 }
 
 // Gives the paint these components, once they are checked against its colour space.
 void readColor(Machine& machine, Paint& paint, std::span<const Fixed> components) {
     const KSAtom family = paint.family;
     if (components.size() != size_t(PDColorSpaceNumComps(family))) {
-        if (const auto cause = causeOfMismatch(paint, components.size())) machine.report(*cause);
+        if (!isToldOfAlready(paint)) machine.report(ContentError::WrongComponentCount);
         machine.state().fill.color = machine.state().stroke.color = grayColor(0);
         return;
     }
-    // Such a value is no grey, so it is not called out of range either.
-    const std::optional<ContentError> readAsGray = causeOfGrayReading(paint);
-    if (readAsGray) machine.report(*readAsGray);
+    if (!isNull(paint.space) && isOneNumber(ownFamily(paint.space)))
+        return readOneNumber(machine, paint, components[0]);
 
     GFColor& color = paint.color;
     color.calibrated = isCalibrated(family);
@@ -105,7 +106,7 @@ void readColor(Machine& machine, Paint& paint, std::span<const Fixed> components
     color.kind = components.size() == 1 ? kGFGray : components.size() == 3 ? kGFRGB : kGFCMYK;
     Fixed* next = color.components;
     for (const Fixed component : components) {
-        if (!readAsGray && (component < 0 || component > kFixedOne)) machine.report(ContentError::ColorOutOfRange);
+        if (component < 0 || component > kFixedOne) machine.report(ContentError::ColorOutOfRange);
         *next++ = std::clamp(component, 0, kFullComponent);
     }
 }

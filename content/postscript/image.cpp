@@ -7,6 +7,7 @@
 #include "content/operators/color.h"
 #include "content/postscript/color_spaces.h"
 #include "content/postscript/data.h"
+#include "content/postscript/jpeg_frame.h"
 #include "objects/access.h"
 #include "objects/filters/filters.h"
 #include "support/scope.h"
@@ -19,12 +20,49 @@ using namespace objects;
 constexpr size_t kMaxStringLength = 65535;
 constexpr size_t kChunkBytes = size_t(16) << 10;
 
-// Whether the printer can be given the stream as the file holds it, and left to undo its filters.
+bool isDCT(OvoObj filter) { return isName(filter) && OvoNameValue(filter) == "DCTDecode"_atom; }
+
+bool hasDCT(OvoObj filter) {
+    if (!isArray(filter)) return isDCT(filter);
+    for (int32_t index = 0; index < OvoArrayLength(filter); ++index)
+        if (isDCT(OvoArrayGet(filter, index))) return true;
+    return false;
+}
+
+// The JPEG of an image whose only filter is DCTDecode.
+OvoObj soleJpegFilter(const PDImageRec& image) {
+    OvoObj filter = image.hasStream() ? OvoDictGet(image.stream, "Filter"_atom) : kNull;
+    if (isArray(filter) && OvoArrayLength(filter) == 1) filter = OvoArrayGet(filter, 0);
+    return isDCT(filter) ? filter : kNull;
+}
+
+// The rows of the image that its data fills, as the screen counts them when it reads the image from its stream: the
+// JPEG's samples run on from row to row, and a row cut short is left out. (A small image that is kept in memory is
+// filled out with zeros instead, on the screen and here alike.)
+std::optional<int32_t> rowsOfJpeg(const PDImageRec& image) {
+    if (isNull(soleJpegFilter(image)) || image.rowBytes == 0) return std::nullopt;
+    const std::optional<JpegFrame> frame = readJpegFrame(image.stream);
+    if (!frame) return std::nullopt;
+    const int64_t samples = int64_t(frame->width) * frame->height * frame->components;
+    return int32_t(std::min<int64_t>(image.height, samples / image.rowBytes));
+}
+
+bool jpegFitsImage(const PDImageRec& image) {
+    constexpr int32_t kSampleBits = 8;
+    if (isNull(soleJpegFilter(image)) || image.bitsPerComponent != kSampleBits) return false;
+    const std::optional<JpegFrame> frame = readJpegFrame(image.stream);
+    return frame && *frame == JpegFrame{image.width, image.height, image.samplesPerPixel, kSampleBits};
+}
+
+// Whether the printer can be given the stream as the file holds it, and left to undo its filters. A printer's decoder
+// stops the job where a JPEG falls short of the image, so one goes as it is only when its frame is the image, and no
+// other filter stands before it.
 bool canPassThrough(const PSOutput& out, const PDImageRec& image) {
     if (out.isLevel1() || !image.hasStream()) return false;
     const OvoObj filter = OvoDictGet(image.stream, "Filter"_atom);
     const OvoObj first = isArray(filter) ? OvoArrayGet(filter, 0) : filter;
-    return isName(first) && (out.binaryOK || atomText(OvoNameValue(first)).starts_with("ASCII"));
+    if (!isName(first) || !(out.binaryOK || atomText(OvoNameValue(first)).starts_with("ASCII"))) return false;
+    return !hasDCT(filter) || jpegFitsImage(image);
 }
 
 class ImageWriter {
@@ -35,12 +73,16 @@ public:
           inProcedure_(inProcedure),
           passThrough_(!inProcedure && canPassThrough(out, image)),
           hasDecode_(!PDImageDecodeIsDefault(image) || isLab()),
-          applyDecode_(hasDecode_ && out.isLevel1() && !image.imageMask) {}
+          applyDecode_(hasDecode_ && out.isLevel1() && !image.imageMask),
+          rows_(passThrough_ || !image.data.empty() ? image.height : rowsOfJpeg(image).value_or(image.height)),
+          dataLength_(rows_ == image.height ? image.dataLength : size_t(rows_) * image.rowBytes) {}
 
     void write() const {
+        if (rows_ == 0) return;
+        if (rows_ < image_.height) placeTopRows();
         put("BI\r");
         writeEntry("Width", image_.width);
-        writeEntry("Height", image_.height);
+        writeEntry("Height", rows_);
         writeEntry("BitsPerComponent", image_.bitsPerComponent);
         if (hasDecode_ && !applyDecode_) writeDecode();
         if (!image_.imageMask) writeColorSpace();
@@ -51,9 +93,20 @@ public:
         put(out_.binaryOK && !inProcedure_ ? "ID " : "ID\r");
         if (!inProcedure_) passThrough_ ? PSCopyStream(out_.stm, image_.stream, OvoOpenUnfiltered) : writeSamples();
         put("    \rEI\r");
+        if (rows_ < image_.height) put("Q\r");
     }
 
 private:
+    // The screen draws the rows that the data fills where they belong, and leaves the rest of the image out.
+    void placeTopRows() const {
+        const Fixed share = fixedDiv(rows_, image_.height);
+        put("q 1 0 0 ");
+        PSWriteFixedSp(out_.stm, share);
+        put("0 ");
+        PSWriteFixedSp(out_.stm, kFixedOne - share);
+        put("cm\r");
+    }
+
     bool isLab() const { return image_.colorSpace == "Lab"_atom && image_.calibration && !image_.isIndexed(); }
 
     void put(std::string_view text) const { PSWriteBytes(out_.stm, text); }
@@ -148,9 +201,9 @@ private:
     }
 
     void writeDataSource() const {
-        require(image_.dataLength <= kMaxStringLength, ContentError::ImageTooLargeForProcedure);
+        require(dataLength_ <= kMaxStringLength, ContentError::ImageTooLargeForProcedure);
         put("\t/DataSource ");
-        forEachChunk(image_.dataLength, [&](Bytes samples) { PSEmitData(out_, samples); });
+        forEachChunk(dataLength_, [&](Bytes samples) { PSEmitData(out_, samples); });
         put("\r");
     }
 
@@ -166,12 +219,12 @@ private:
     void forEachChunk(size_t chunkBytes, Take take) const {
         const OwnedStream source(image_.data.empty() ? OvoStreamOpenStm(image_.stream, OvoOpenFiltered) : nullptr);
         const auto buffer = makeUninitialized<uint8_t>(chunkBytes);
-        for (size_t done = 0; done < image_.dataLength; done += chunkBytes) {
-            const MutableBytes chunk(buffer.get(), std::min(chunkBytes, image_.dataLength - done));
+        for (size_t done = 0; done < dataLength_; done += chunkBytes) {
+            const MutableBytes chunk(buffer.get(), std::min(chunkBytes, dataLength_ - done));
             if (!source) {
                 std::copy_n(image_.data.data() + done, chunk.size(), chunk.data());
             } else if (const size_t count = source->read(chunk.data(), chunk.size()); count < chunk.size()) {
-                require(image_.dataLength - done - count <= kMaxMissingBytes, ContentError::ImageDataTooShort);
+                require(dataLength_ - done - count <= kMaxMissingBytes, ContentError::ImageDataTooShort);
                 std::fill(chunk.begin() + ptrdiff_t(count), chunk.end(), 0);
             }
             if (applyDecode_) PDImageApplyDecode(image_, chunk);
@@ -185,6 +238,8 @@ private:
     bool passThrough_;
     bool hasDecode_;    // one that the printer would not assume
     bool applyDecode_;  // to the samples, because level 1 has no Decode
+    int32_t rows_;      // that the data fills
+    size_t dataLength_;
 };
 
 }  // namespace

@@ -185,7 +185,10 @@ KSBool KSFileIsBusy(KSFile file) {
 KSBool KSFileIsAnyFileBusy(void) { return fileLayer().waitingReads > 0; }
 
 void KSFileRegisterYieldNotifyProc(KSYieldNotifyProc proc, void* clientData) {
-    entry([&] { fileLayer().yieldListeners.push_back({proc, clientData}); });
+    entry([&] {
+        requireArgument(proc != nullptr);
+        fileLayer().yieldListeners.push_back({proc, clientData});
+    });
 }
 
 void KSFileUnregisterYieldNotifyProc(KSYieldNotifyProc proc, void* clientData) {

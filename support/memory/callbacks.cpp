@@ -26,6 +26,8 @@ constinit Callbacks callbacks;
 
 MemClientCallback MemRegisterClientCallback(MemClientProc proc, void* clientData, uint32_t priority) {
     return entry([&] {
+        // It would be called only when memory runs short, far from the mistake.
+        requireArgument(proc != nullptr);
         auto node = make<MemClientCallbackRec>(MemClientCallbackRec{nullptr, proc, clientData, priority});
         MemClientCallback* link = &callbacks.first;
         while (*link && (*link)->priority >= priority) link = &(*link)->next;

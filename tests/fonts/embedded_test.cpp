@@ -43,7 +43,13 @@ TEST_F(EmbeddedTest, DeliversProgramsInSegments) {
         {"Type1", "/Length1 1 /Length2 2 /Length3 0", "abb",
          "begin[1:1]a[2:2]bb[1:532]" + trailer + "cleartomark\r[3:0]done"},
         {"TrueType", "/Length1 5000", large, "begin[1:5000]" + large + "[3:0]done"},
-        {"Type1", "/Length1 1 /Length2 9 /Length3 0", "abb", "begin[1:1]a[2:9]failed"},
+        // Counted in the encrypted part, the trailer is sent as text, and so are the zeros of a longer one, but for
+        // those that a cipher byte could be.
+        {"Type1", "/Length1 1 /Length2 534 /Length3 0", "abb" + trailer + "cleartomark\r",
+         "begin[1:1]a[2:2]bb[1:532]" + trailer + "cleartomark\r[3:0]done"},
+        {"Type1", "/Length1 1 /Length2 534 /Length3 0", "ab0\r" + trailer + "cleartomark",
+         "begin[1:1]a[2:2]b0[1:532]\r" + trailer + "cleartomark[3:0]done"},
+        {"Type1", "/Length1 1 /Length2 9 /Length3 0", "abb", "begin[1:1]afailed"},
         {"Type1", "/Length1 1 /Length2 -1 /Length3 0", "abb", "begin[1:1]afailed"},
         {"Type1", "/Length1 0 /Length2 2 /Length3 0", "abb", "failed"},
         {"MMType1", "/Length1 1 /Length2 2 /Length3 0", "abb", "failed"},

@@ -110,6 +110,10 @@ std::string withImage(const std::string& entries, const std::string& samples) {
                             samples)});
 }
 
+const std::string kTintAsDarkness =
+    "warning: a Separation colour, whose tints are not converted, is painted as a grey as dark as its tint (a full "
+    "tint "
+    "black), whatever its ink";
 const std::string kHidden = "warning: content of a hidden layer is drawn";
 const std::string kFont = "/Font << /F << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>";
 const std::string kImage =
@@ -218,18 +222,14 @@ const Case kCases[] = {
      "warning: the font Own (C) is embedded in a compact form (FontFile3), which is not read, so a substitute draws "
      "its text\n"},
 
-    {"a Separation colour", kDraw, readDocument("spot.pdf"),
-     "warning: a Separation colour, whose tints are not converted, is painted black"},
-    {"a Separation colour over grey", kDraw, readDocument("grey-spot.pdf"),
-     "warning: a Separation colour over a grey alternate, whose tints are not converted, is painted as the grey of its "
-     "tint"},
+    {"a Separation colour", kDraw, readDocument("spot.pdf"), kTintAsDarkness},
+    {"a Separation colour over grey", kDraw, readDocument("grey-spot.pdf"), kTintAsDarkness},
     {"a tint of a grey alternate", kDraw,
      controlThenLoss("/DeviceGray cs 0.3 sc 0 0 9 9 re f", "/Grey cs 0.7 scn 0 0 9 9 re f", kColorSpaces, kTint),
-     "warning: a Separation colour over a grey alternate, whose tints are not converted, is painted as the grey of its "
-     "tint"},
+     kTintAsDarkness},
     {"an index of a grey base", kDraw,
      controlThenLoss("/DeviceGray cs 1 sc 0 0 9 9 re f", "/GreyPalette cs 1 sc 0 0 9 9 re f", kColorSpaces, kTint),
-     "warning: an Indexed colour over a grey base, whose index is not looked up, is painted as the grey of the index"},
+     "warning: an Indexed colour given by its index alone, which is not looked up, is painted black"},
     {"an index", kDraw,
      controlThenLoss("/DeviceRGB cs 1 0 0 sc 0 0 9 9 re f", "/Palette cs 1 sc 0 0 9 9 re f", kColorSpaces, kTint),
      "warning: an Indexed colour given by its index alone, which is not looked up, is painted black"},

@@ -42,13 +42,11 @@ std::vector<Sheet> sheetsOf(const std::string& pictures) {
     return sheets;
 }
 
-std::vector<Sheet> ghostscript(const std::string& input) {
+std::vector<Sheet> ghostscript(const std::string& input, int dpi = 144) {
     const ScratchDirectory folder;
-    return sheetsOf(
-        pipeThrough("gs -q -dSAFER -dUseCropBox -sDEVICE=ppmraw -r144 -dTextAlphaBits=4 "
-                    "-dGraphicsAlphaBits=4 -o - " +
-                        folder.write("input", input),
-                    ""));
+    return sheetsOf(pipeThrough("gs -q -dSAFER -dUseCropBox -sDEVICE=ppmraw -r" + std::to_string(dpi) +
+                                    " -dTextAlphaBits=4 -dGraphicsAlphaBits=4 -o - " + folder.write("input", input),
+                                ""));
 }
 
 std::string jobFor(const std::string& pdf, const std::string& options) {
@@ -157,6 +155,49 @@ TEST(PrintTest, ScnAndSCNSetColoursAsScAndSCDo) {
     expectOnEveryPrinter(patterns, sheetsOf(runVern("render -o -", patterns).out));
 }
 
+// A tint is not converted through its ink's colour, so it is painted as the darkness of one ink, whatever the space
+// beneath it, and an index, which is not looked up, black: on the screen and on paper alike, and so told. The inks
+// here are black and the tables black at the index shown, so that the interpreter, which converts them, agrees.
+TEST(PrintTest, SpotColoursAreTheSameOnScreenAndPaperOverAnySpace) {
+    const std::string calGray = "[/CalGray << /WhitePoint [0.9505 1 1.089] /Gamma 2.2 >>]";
+    const auto ink = [](const std::string& alternate, const std::string& none, const std::string& full) {
+        return "[/Separation /Black " + alternate + " << /FunctionType 2 /Domain [0 1] /C0 [" + none + "] /C1 [" +
+               full + "] /N 1 >>]";
+    };
+    const std::string tints =
+        "/S cs 1 sc 10 10 40 40 re f 0.5 scn 60 10 40 40 re f /S CS 0.5 SC 8 w 120 30 m 180 30 l S";
+    const std::string indexes = "/S cs 1 sc 10 10 40 40 re f 1 scn 60 10 40 40 re f /S CS 1 SC 8 w 120 30 m 180 30 l S";
+    const std::string tintTold = "is painted as a grey as dark as its tint (a full tint black), whatever its ink";
+    const std::string indexTold =
+        "an Indexed colour given by its index alone, which is not looked up, is painted black";
+    const struct {
+        std::string space, content, told;
+    } cases[] = {
+        {ink("/DeviceGray", "1", "0"), tints, tintTold},
+        {ink(calGray, "1", "0"), tints, tintTold},
+        {ink("/DeviceRGB", "1 1 1", "0 0 0"), tints, tintTold},
+        {ink("/DeviceCMYK", "0 0 0 0", "0 0 0 1"), tints, tintTold},
+        {"[/Indexed /DeviceGray 1 <FF00>]", indexes, indexTold},
+        {"[/Indexed " + calGray + " 1 <FF00>]", indexes, indexTold},
+        // Controls: these were painted black on both already.
+        {"[/Indexed /DeviceRGB 1 <FFFFFF000000>]", indexes, indexTold},
+        {"[/Indexed /DeviceCMYK 1 <00000000000000FF>]", indexes, indexTold},
+    };
+    for (const auto& [space, content, told] : cases) {
+        SCOPED_TRACE(space);
+        const std::string pdf = document(content, "/ColorSpace << /S " + space + " >>");
+        for (const int dpi : {72, 144}) {
+            const Outcome drawn = runVern("render --dpi " + std::to_string(dpi) + " -o -", pdf);
+            EXPECT_EQ(drawn.status, 0);
+            EXPECT_THAT(drawn.err, HasSubstr(told));
+            const std::vector<Sheet> screen = sheetsOf(drawn.out);
+            expectAlike(screen, ghostscript(pdf, dpi));
+            if (dpi == 144) expectOnEveryPrinter(pdf, screen, 8);
+        }
+        EXPECT_THAT(runVern("print", pdf).err, HasSubstr(told));
+    }
+}
+
 // Ghostscript writes an uncoloured pattern in a space over DeviceRGB, with the components before the pattern's name,
 // and a coloured one in the space [/Pattern], which is as good as the name. Neither is painted, so both squares keep
 // the green of the first.
@@ -212,6 +253,45 @@ TEST(PrintTest, Images) {
     EXPECT_EQ(gray.pixels.substr(firstRed, 3), "\x4C\x4C\x4C");
 }
 
+// A printer's JPEG decoder stops the job where the data falls short of the image. The screen draws the rows that the
+// data fills, and leaves the rest out, so the job does the same, and passes a JPEG through only where it is the image.
+TEST(PrintTest, AJpegGoesAsItIsOnlyWhereItsFrameIsTheImage) {
+    const auto jpeg = [](const std::string& options, int width, int height, int channels) {
+        std::string picture =
+            (channels == 1 ? "P5 " : "P6 ") + std::to_string(width) + " " + std::to_string(height) + " 255\n";
+        for (int sample = 0; sample < width * height * channels; ++sample) picture += char(sample * 37 % 256);
+        return pipeThrough("cjpeg -quality 95 " + options, picture);
+    };
+    const struct {
+        const char* what;
+        int width, height;
+        std::string data;
+        bool passes;
+    } cases[] = {
+        {"the frame is the image", 2, 2, jpeg("", 2, 2, 3), true},
+        {"a single pixel for a large image", 200, 100, jpeg("", 1, 1, 3), false},
+        {"the first rows of a large image", 200, 100, jpeg("", 200, 40, 3), false},
+        // A small image is kept in memory, and filled out.
+        {"the first row of a small image", 4, 4, jpeg("", 2, 2, 3), false},
+        {"grey data for colour", 2, 2, jpeg("-grayscale", 2, 2, 1), false},
+    };
+    for (const auto& [what, width, height, data, passes] : cases) {
+        SCOPED_TRACE(what);
+        const std::string pdf =
+            document("q 80 0 0 80 20 20 cm /J Do Q 0 0 1 rg 110 20 80 80 re f", "/XObject << /J 5 0 R >>",
+                     {PdfBuilder::stream("/Subtype /Image /Width " + std::to_string(width) + " /Height " +
+                                             std::to_string(height) +
+                                             " /BitsPerComponent 8 /ColorSpace /DeviceRGB "
+                                             "/Filter /DCTDecode",
+                                         data)});
+        const std::vector<Sheet> screen = sheetsOf(runVern("render -o -", pdf).out);
+        expectOnEveryPrinter(pdf, screen, 8);
+        const std::string binary = jobFor(pdf, "--level 2 --binary");
+        EXPECT_EQ(binary.find("/Filter /DCTDecode") != binary.npos, passes);
+        expectAlike(ghostscript(binary), screen, 8);
+    }
+}
+
 // Both subsets, and both Type 3 fonts, have the same name and different glyphs.
 TEST(PrintTest, FontsKeepTheirOwnGlyphsEncodingsAndWidths) {
     const auto subset = [](int file, const std::string& width) {
@@ -249,6 +329,38 @@ TEST(PrintTest, FontsKeepTheirOwnGlyphsEncodingsAndWidths) {
              descriptor("/Flags 32 /StemV 80 /ItalicAngle 0 /FontFile2 15 0 R") + " >>",
          PdfBuilder::stream("/Length1 " + std::to_string(trueType.size()), trueType)});
     expectOnEveryPrinter(pdf, sheetsOf(runVern("render -o -", pdf).out), 80);
+}
+
+// The lengths of a Type 1 program's parts, as writers give them. Some count the trailer in the encrypted part, and
+// give it no length of its own: a printer that decrypted it would stop the job.
+TEST(PrintTest, AType1ProgramIsPrintedWhereverItsTrailerIsCounted) {
+    const auto font = [](EexecForm form, const std::string& trailer) {
+        const std::string bytes = FontSource{
+            .glyphs = {{".notdef", "0 500 hsbw endchar"},
+                       {"A",
+                        "0 600 hsbw 50 0 rmoveto 500 hlineto 700 vlineto -500 hlineto closepath "
+                        "endchar"}}}.assemble(form);
+        const size_t clear = bytes.find("eexec") + 6, zeros = bytes.find("0000000000", clear);
+        const size_t end = trailer == "left out" ? zeros : bytes.size();
+        const size_t encrypted = (trailer == "apart" ? zeros : end) - clear;
+        const std::string lengths = "/Length1 " + std::to_string(clear) + " /Length2 " + std::to_string(encrypted) +
+                                    " /Length3 " + std::to_string(end - clear - encrypted);
+        return document("BT /F 60 Tf 20 30 Td (AAA) Tj ET",
+                        "/Font << /F << /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+Box " + widths("600", 65, 65) +
+                            descriptor("/Flags 4 /StemV 80 /ItalicAngle 0 /FontFile 5 0 R") + " >> >>",
+                        {PdfBuilder::stream(lengths, bytes.substr(0, end))});
+    };
+    for (const EexecForm form : {EexecForm::Binary, EexecForm::Hexadecimal}) {
+        for (const std::string trailer : {"apart", "left out", "in the encrypted part"}) {
+            SCOPED_TRACE(trailer + (form == EexecForm::Binary ? "" : ", in hexadecimal"));
+            const std::string pdf = font(form, trailer);
+            const Outcome drawn = runVern("render -o -", pdf);
+            EXPECT_EQ(drawn.err, "");
+            const std::vector<Sheet> screen = sheetsOf(drawn.out);
+            expectAlike(screen, ghostscript(pdf), 8);
+            expectOnEveryPrinter(pdf, screen, 8);
+        }
+    }
 }
 
 // Subsets marked symbolic, whose /Differences name glyphs that the program keeps in its symbol map, here from 0xF041

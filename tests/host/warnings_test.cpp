@@ -210,7 +210,7 @@ TEST(Warnings, TellEachKindOfColourLossOnThePageThatHasIt) {
         EXPECT_EQ(run.status, 0) << command;
         EXPECT_THAT(warningsIn(run.err),
                     testing::ElementsAre(HasSubstr("page 1: warning: a Separation colour, whose tints are not "
-                                                   "converted, is painted black"),
+                                                   "converted, is painted as a grey as dark as its tint"),
                                          HasSubstr("page 2: warning: a colour space is of an unknown kind (DeviceN)")))
             << command << run.err;
     }

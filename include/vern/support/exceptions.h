@@ -39,7 +39,8 @@ VERN_API extern KSErrorCode gExceptionErrorCode;
 /* Hands `code` to the innermost frame, which stays pushed; without one to the top handler; without that, aborts. */
 VERN_API VERN_NORETURN void KSRaise(KSErrorCode code);
 
-/* Pushes a frame. When the stack is full, raises 6 to the innermost frame instead. */
+/* Pushes a frame. A null buffer is handed to `restore` as it is. When the stack is full, raises 6 to the innermost
+ * frame instead, and for a null `restore` 0x40000003. */
 VERN_API void KSPushExceptionFrame(void* jumpBuffer, KSRestoreProc restore);
 
 /* Pops the innermost frame, if there is one. */

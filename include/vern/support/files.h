@@ -182,7 +182,8 @@ VERN_API KSBool KSFileIsAnyFileBusy(void);
 
 /* Called before each `yield` (`starting` true, in order of registration) and after it (false, in reverse). */
 typedef void (*KSYieldNotifyProc)(KSBool starting, void* clientData);
-/* The registration lasts until it is removed, or until KSShutdown. Raises the memory error. */
+/* The registration lasts until it is removed, or until KSShutdown. Raises the memory error, and 0x40000003 for a null
+ * `proc`. */
 VERN_API void KSFileRegisterYieldNotifyProc(KSYieldNotifyProc proc, void* clientData);
 VERN_API void KSFileUnregisterYieldNotifyProc(KSYieldNotifyProc proc, void* clientData);
 

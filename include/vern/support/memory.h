@@ -37,7 +37,8 @@ enum { kMemReleaseSome = 0, kMemReleaseAll = -1 };
 typedef KSBool (*MemClientProc)(int32_t amount, void* clientData);
 typedef struct MemClientCallbackRec* MemClientCallback;
 
-/* Registers a memory callback. Higher priorities are asked first, equal ones in order of registration. Raises 2. */
+/* Registers a memory callback. Higher priorities are asked first, equal ones in order of registration. Raises 2, and
+ * 0x40000003 for a null `proc`. */
 VERN_API MemClientCallback MemRegisterClientCallback(MemClientProc proc, void* clientData, uint32_t priority);
 
 /* Removes the first registration of `proc` with `clientData`, if there is one. */

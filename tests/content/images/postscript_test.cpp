@@ -43,6 +43,7 @@ protected:
 
 TEST_F(PSImageTest, FormsOfAnImage) {
     const std::string gray = "\t/ColorSpace /DeviceGray\r";
+    const std::string jpeg = pipeThrough("cjpeg -grayscale", "P5 2 1 255\n\x40\xC0");
     const struct {
         const char* entries;
         std::string data;
@@ -62,8 +63,8 @@ TEST_F(PSImageTest, FormsOfAnImage) {
          gray + "\t/Interpolate true\r\t/Intent /Perceptual\r\t/DataSource <\r6162>\rID\r"},
         {"/CS [/I [/CalRGB << >>] 1 (rgbRGB)]", "ab", 1, kBinary,
          "\t/ColorSpace [/Indexed /DeviceRGB 1 (rgbRGB)]\rID ab"},
-        {"/Filter /DCTDecode", "jpeg", 2, kBinary | kFromStream,
-         gray + "\t/Filter /DCTDecode \r\t/DecodeParms nulldict\rID jpeg"},
+        {"/Filter /DCTDecode", jpeg, 2, kBinary | kFromStream,
+         gray + "\t/Filter /DCTDecode \r\t/DecodeParms nulldict\rID " + jpeg},
     };
     for (const auto& c : cases) {
         load("/W 2 /H 1 /BPC 8 "s + c.entries, c.data, c.flags);
