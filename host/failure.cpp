@@ -72,7 +72,7 @@ bool holdsName(std::string_view text, std::string_view name) {
 }
 
 // The names that the cures depend on, each with its slash.
-constexpr std::string_view kNamesLookedFor[] = {"/FlateDecode", "/Fl", "/XRef", "/Encrypt"};
+constexpr std::string_view kNamesLookedFor[] = {"/FlateDecode", "/Fl", "/XRef"};
 
 // Which of those names the file uses, by their places in that list.
 uint32_t namesIn(const std::string& path) {
