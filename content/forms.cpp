@@ -5,6 +5,7 @@
 #include "content/machine.h"
 #include "document/document.h"
 #include "objects/access.h"
+#include "objects/filters/filters.h"
 #include "support/files/errors.h"
 
 namespace vern::content {
@@ -46,6 +47,13 @@ FixedMatrix formMatrix(OvoObj stream) {
     return {numberAt(m, 0), numberAt(m, 1), numberAt(m, 2), numberAt(m, 3), numberAt(m, 4), numberAt(m, 5)};
 }
 
+// The name of the filter that the stream lacks, if it is its own.
+const char* filterNotRead(OvoObj stream) {
+    KSAtom filter = KSAtomNull;
+    caught([&] { filter = firstFilterNotRead(stream); });
+    return filter == KSAtomNull ? nullptr : KSAtomGetString(filter);
+}
+
 DisplayList parseAndMeasure(Machine& machine, OvoObj stream, ContentError failure) {
     try {
         NestedRun measuring(machine, kRunBounds | kRunTextPositions);
@@ -55,7 +63,7 @@ DisplayList parseAndMeasure(Machine& machine, OvoObj stream, ContentError failur
         return list;
     } catch (const Error& error) {
         if (error.isOutOfMemory() || error.is(FileError::Busy)) throw;
-        machine.tell(error.code);
+        machine.tell(error.code, error.is(ObjectError::UnknownFilter) ? filterNotRead(stream) : nullptr);
         raise(failure);
     }
 }

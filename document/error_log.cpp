@@ -58,7 +58,7 @@ bool ErrorLog::addToList(KSErrorCode code, std::string_view item) {
 }
 
 void ErrorLog::clear() {
-    entries_ = {};
+    for (Entry& entry : std::span(entries_.data(), count_)) entry = {};
     count_ = 0;
 }
 
@@ -71,16 +71,29 @@ int32_t PDDocGetNumErrors(PDDoc doc) {
     return entry([&] { return int32_t(checked(doc).errors.entries().size()); });
 }
 
+namespace {
+
+int32_t getNth(std::span<const ErrorLog::Entry> entries, int32_t index, KSErrorCode* code, char* buffer, int32_t size) {
+    requireArgument(index >= 0 && size_t(index) < entries.size());
+    const ErrorLog::Entry& logged = entries[index];
+    const std::string_view message = logged.message ? logged.message.get() : "";
+    if (code) *code = logged.code;
+    copyToBuffer(message, buffer, size);
+    return int32_t(message.size());
+}
+
+}  // namespace
+
 int32_t PDDocGetNthError(PDDoc doc, int32_t index, KSErrorCode* code, char* buffer, int32_t size) {
-    return entry([&] {
-        const auto entries = checked(doc).errors.entries();
-        requireArgument(index >= 0 && size_t(index) < entries.size());
-        const ErrorLog::Entry& logged = entries[index];
-        const std::string_view message = logged.message ? logged.message.get() : "";
-        if (code) *code = logged.code;
-        copyToBuffer(message, buffer, size);
-        return int32_t(message.size());
-    });
+    return entry([&] { return getNth(checked(doc).errors.entries(), index, code, buffer, size); });
+}
+
+int32_t VernDocGetNumMoreErrors(PDDoc doc) {
+    return entry([&] { return int32_t(checked(doc).errors.beyond().size()); });
+}
+
+int32_t VernDocGetNthMoreError(PDDoc doc, int32_t index, KSErrorCode* code, char* buffer, int32_t size) {
+    return entry([&] { return getNth(checked(doc).errors.beyond(), index, code, buffer, size); });
 }
 
 void PDDocClearErrors(PDDoc doc) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -19,7 +20,9 @@ enum class ErrorClass : uint32_t {
     HiddenContent = 0x200,
 };
 
-// The first few problems of a document that did not stop the work. Nothing here raises.
+// The problems of a document that did not stop the work. The log that a host reads holds the first three; those
+// that find it full are kept apart, up to a limit, so that a host that asks for them can still tell each one where
+// it was found. Nothing here raises.
 class ErrorLog {
 public:
     struct Entry {
@@ -27,9 +30,10 @@ public:
         Block<char> message;  // null if there was none, or no memory for it
     };
 
-    // Does nothing once the log is full. Answers whether the entry was stored.
+    // Stores it in the log, or once the log is full among the entries beyond it. Answers whether it was stored, which
+    // it is not once those are full too, or when there is no memory for it.
     bool add(KSErrorCode code, const char* message = nullptr);
-    // A kind is seen once an entry of it is stored: one that finds the log full may be told on a later page.
+    // A kind is seen once an entry of it is stored.
     void addOnce(ErrorClass kind, KSErrorCode code, const char* message = nullptr);
     // The same for each code: a problem of one kind does not silence another on a later page. Beyond the first
     // codes that are remembered, a code is told wherever it is found.
@@ -41,14 +45,19 @@ public:
     bool hasSeen(ErrorClass kind) const { return (seen_ & uint32_t(kind)) != 0; }
     void markSeen(ErrorClass kind) { seen_ |= uint32_t(kind); }
 
-    std::span<const Entry> entries() const { return {entries_.data(), count_}; }
-    // The classes that were seen stay so.
+    // The log that a host reads, and the entries that came after it was full.
+    std::span<const Entry> entries() const { return {entries_.data(), std::min(count_, kLogged)}; }
+    std::span<const Entry> beyond() const { return {entries_.data() + kLogged, count_ - std::min(count_, kLogged)}; }
+    // Empties both. The classes that were seen stay so.
     void clear();
 
 private:
+    static constexpr size_t kLogged = 3;
+    // A host empties the log after each page, and no page has this many kinds of problem.
+    static constexpr size_t kKept = 64;
     static constexpr size_t kCodesRemembered = 32;
 
-    std::array<Entry, 3> entries_;
+    std::array<Entry, kKept> entries_;
     size_t count_ = 0;
     uint32_t seen_ = 0;
     std::array<KSErrorCode, kCodesRemembered> seenCodes_{};

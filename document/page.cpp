@@ -67,8 +67,18 @@ bool PDPageLogDrawError(PDPage page, KSErrorCode code, const char* message) {
     const auto addOnceForPage = [&](PageFlag logged, const char* text) {
         if (!page->has(logged) && log.add(code, text)) page->set(logged);
     };
+    // The page's first such hole is its error, told on each page that has one: its entry says what the part lacks.
+    if (isUndecodable(code) && page->marks.error == 0) {
+        page->markIncomplete(code);
+        log.add(code, message);
+        return true;
+    }
     switch (code) {
     case codeOf(ContentError::UnknownOperator): addOnceForPage(PageFlag::LoggedUnknownOperator, message); break;
+    // The first that a page uses, by its name.
+    case codeOf(ContentError::UnrecognizedOperator):
+        addOnceForPage(PageFlag::LoggedUnrecognizedOperator, message);
+        break;
     case codeOf(ContentError::FontNotInResources): addOnceForPage(PageFlag::LoggedMissingFont, message); break;
     case codeOf(ContentError::IllegalInTextObject): addOnceForPage(PageFlag::LoggedIllegalInText, nullptr); break;
     case codeOf(PageError::BadFontMatrix): log.addOnce(ErrorClass::FontMatrix, code); break;
@@ -79,8 +89,6 @@ bool PDPageLogDrawError(PDPage page, KSErrorCode code, const char* message) {
     case codeOf(ContentError::HiddenContentDrawn): log.addOnce(ErrorClass::HiddenContent, code); break;
     default: log.addOncePerCode(code, message);
     }
-    // The log keeps one error of a class, so it cannot be what tells a host that the page has a hole in it.
-    if (isUndecodable(code)) page->markIncomplete(code);
     return true;
 }
 

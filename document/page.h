@@ -16,6 +16,7 @@ enum class PageFlag : uint32_t {
     LoggedUnknownOperator = 0x04,
     LoggedIllegalInText = 0x08,
     LoggedClampedNumber = 0x10,
+    LoggedUnrecognizedOperator = 0x20,
     NoContents = 0x40,
     StopsWordFinder = 0x80,
 };

@@ -1,6 +1,7 @@
 #include "host/document.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "host/password.h"
 #include "host/terminal.h"
@@ -69,12 +70,15 @@ KSErrorCode Document::visitPage(int number, const std::function<void(PDPage, int
         const auto isOfForm = [](KSErrorCode code) {
             return code == kContentErrorBadForm || code == kContentErrorAlreadyRunning;
         };
+        const std::string detail = error != 0 ? takeDetailOf(error) : "";
         if (!unread_.causeOfUndrawnForm().empty() && (isOfForm(raised) || isOfForm(error))) {
             fail(sentenceFor(kContentErrorBadForm) + ": " + unread_.causeOfUndrawnForm(), number);
         } else if (raised != 0 && error != 0 && error != raised) {
-            fail(sentenceFor(raised) + ": " + explain(error, path_), number);
-        } else if (raised != 0 || error != 0) {
-            fail(raised != 0 ? raised : error, number);
+            fail(sentenceFor(raised) + ": " + explain(error, path_, detail), number);
+        } else if (error != 0) {
+            fail(explain(error, path_, detail), number);
+        } else if (raised != 0) {
+            fail(raised, number);
         }
         return error;
     } catch (const KSException& exception) {
@@ -109,16 +113,40 @@ void Document::warn(const std::string& message, int pageNumber) const {
     complain(placeOf(pageNumber) + "warning: " + message);
 }
 
-// The library's log is short, so it is emptied after every page. It may hold the page's own error, already told.
+void Document::takeLog() {
+    const auto take = [&](int32_t count, auto getNth) {
+        for (int32_t index = 0; index < count; ++index) {
+            KSErrorCode code = 0;
+            char detail[256];
+            const bool hasDetail = getNth(handle(), index, &code, detail, int32_t(sizeof detail)) > 0;
+            logged_.push_back({code, hasDetail ? fromHostText(detail) : ""});
+        }
+    };
+    take(PDDocGetNumErrors(handle()), PDDocGetNthError);
+    take(VernDocGetNumMoreErrors(handle()), VernDocGetNthMoreError);
+    PDDocClearErrors(handle());
+}
+
+std::string Document::takeDetailOf(KSErrorCode error) {
+    takeLog();
+    const auto own = std::ranges::find(logged_, error, &Logged::code);
+    if (own == logged_.end()) return "";
+    std::string detail = std::move(own->detail);
+    logged_.erase(own);
+    return detail;
+}
+
+// The library's log is short, so it is emptied after every page, and what came after it was full is read too. It may
+// hold the page's own error, already told.
 void Document::passOnWarnings(int pageNumber, KSErrorCode told) {
-    for (int32_t index = 0; index < PDDocGetNumErrors(handle()); ++index) {
-        KSErrorCode code = 0;
-        char detail[256];
-        const bool hasDetail = PDDocGetNthError(handle(), index, &code, detail, sizeof detail) > 0;
+    takeLog();
+    for (Logged& entry : std::exchange(logged_, {})) {
+        const KSErrorCode code = entry.code;
+        const bool hasDetail = !entry.detail.empty();
         if (code == told) continue;
         // A font whose program draws its own glyphs where the encoding has bullets loses only its words.
         if (code == kDocErrorWinAnsiBulletsCopied && !unread_.tellsOfWordLosses()) continue;
-        std::string named = hasDetail ? fromHostText(detail) : "";
+        std::string named = std::move(entry.detail);
         if (unread_.followsFromTold(code, named)) continue;
         // Each font whose words are wrong is named once, by vern or by the library, whichever finds it first.
         if (code == kDocErrorUnspelledGlyphs && hasDetail && (named = unread_.newlyMisspelled(named)).empty()) continue;
@@ -130,7 +158,6 @@ void Document::passOnWarnings(int pageNumber, KSErrorCode told) {
         // The library goes on without such an image, but it may be all that the page shows.
         code == kContentErrorUnknownImageFilter ? fail(message, pageNumber) : warn(message, pageNumber);
     }
-    PDDocClearErrors(handle());
 }
 
 std::string Document::placeOf(int pageNumber) const {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <vern/vern.h>
 
@@ -59,8 +60,18 @@ public:
     void warn(const std::string& message, int pageNumber = 0) const;
 
 private:
+    // What the library logged, in words as it gave them.
+    struct Logged {
+        KSErrorCode code;
+        std::string detail;
+    };
+
     // Answers the page's error, once it is told.
     KSErrorCode visitPage(int number, const std::function<void(PDPage, int)>& visit);
+    // Moves what the library logged, the log and the entries beyond it, to `logged_`, and empties the log.
+    void takeLog();
+    // What the log says of the page's own error, which is then not told again.
+    std::string takeDetailOf(KSErrorCode error);
     void passOnWarnings(int pageNumber, KSErrorCode told);
     std::string placeOf(int pageNumber) const;
 
@@ -68,6 +79,7 @@ private:
     Held<PDDocRec, PDDocClose> doc_;
     bool failed_ = false;
     UnreadParts unread_;
+    std::vector<Logged> logged_;
     std::optional<int> firstMissing_;  // of the pages asked for that the document lacks
 };
 

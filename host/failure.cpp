@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
+#include <map>
 #include <string_view>
 
 #include <vern/errors.h>
@@ -70,34 +71,54 @@ bool holdsName(std::string_view text, std::string_view name) {
     return false;
 }
 
-// Whether the file uses any of these names, each given with its slash.
-bool fileHolds(const std::string& path, std::initializer_list<std::string_view> names) {
+// The names that the cures depend on, each with its slash.
+constexpr std::string_view kNamesLookedFor[] = {"/FlateDecode", "/Fl", "/XRef"};
+
+// Which of those names the file uses, by their places in that list.
+uint32_t namesIn(const std::string& path) {
     constexpr size_t kBlockSize = 1 << 16;
     // Enough of each block is kept for the next to see a name, and the byte after it, that straddles the two.
     size_t overlap = 0;
-    for (const std::string_view name : names) overlap = std::max(overlap, name.size() + 1);
+    for (const std::string_view name : kNamesLookedFor) overlap = std::max(overlap, name.size() + 1);
     std::ifstream file(path, std::ios::binary);
     std::string window(overlap + kBlockSize, '\0');
     size_t kept = 0;
-    while (file.read(window.data() + kept, kBlockSize).gcount() > 0) {
+    uint32_t found = 0;
+    constexpr uint32_t kAll = (1u << std::size(kNamesLookedFor)) - 1;
+    while (found != kAll && file.read(window.data() + kept, kBlockSize).gcount() > 0) {
         const std::string_view text(window.data(), kept + size_t(file.gcount()));
-        if (std::ranges::any_of(names, [&](std::string_view name) { return holdsName(text, name); })) return true;
+        for (size_t index = 0; index < std::size(kNamesLookedFor); ++index) {
+            if (holdsName(text, kNamesLookedFor[index])) found |= 1u << index;
+        }
         kept = std::min(overlap, text.size());
         std::memmove(window.data(), text.data() + text.size() - kept, kept);
     }
-    return false;
+    return found;
 }
 
-// The filters of images that the library does not have, besides Flate, which has a cure of its own.
-constexpr std::string_view kFiltersNotHad[] = {"/JBIG2Decode", "/JPXDecode", "/Crypt"};
+// Whether the file uses any of these names, which must be among those looked for. The file is read once, however
+// many pages fail.
+bool fileHolds(const std::string& path, std::initializer_list<std::string_view> names) {
+    static std::map<std::string, uint32_t> known;
+    auto file = known.find(path);
+    if (file == known.end()) file = known.emplace(path, namesIn(path)).first;
+    return std::ranges::any_of(names, [&](std::string_view name) {
+        const auto* place = std::ranges::find(kNamesLookedFor, name);
+        return place != std::end(kNamesLookedFor) && (file->second & 1u << (place - std::begin(kNamesLookedFor)));
+    });
+}
 
-// Those of them that the file uses, without their slashes.
-std::string filtersNotHadIn(const std::string& path) {
-    std::string names;
-    for (const std::string_view filter : kFiltersNotHad) {
-        if (fileHolds(path, {filter})) names += (names.empty() ? "" : ", ") + std::string(filter.substr(1));
-    }
-    return names;
+// Whether what the library says it lacks is Flate: where it names the filter, that says; else the file's own words.
+bool lacksFlate(const std::string& path, KSErrorCode code, const std::string& detail) {
+    const bool namesFilter = code == kObjectErrorUnknownFilter || code == kContentErrorUnknownImageFilter;
+    if (namesFilter && !detail.empty()) return detail == "FlateDecode" || detail == "Fl";
+    return fileHolds(path, {"/FlateDecode", "/Fl"});
+}
+
+// What the library says of a JPEG image that it cannot decode: damaged, or of the kind that it names.
+std::string jpegSentence(const std::string& kind) {
+    if (kind.empty()) return sentenceFor(kObjectErrorBadJpeg);
+    return "a JPEG image is " + kind + (kind == "damaged" ? "" : ", which the library does not decode");
 }
 
 bool mayMeanFlate(KSErrorCode code) {
@@ -147,12 +168,15 @@ std::string flateIsUnsupported(const std::string& path) {
 }
 
 std::string explain(KSErrorCode code, const std::string& path, const std::string& detail) {
-    const std::string named =
-        detail.empty() && code == kContentErrorUnknownImageFilter ? filtersNotHadIn(path) : detail;
-    std::string sentence = sentenceFor(code) + (named.empty() ? "" : " (" + named + ")");
-    // The library does not say which filter or structure it stopped at, so the file's own words must.
-    if (mayMeanFlate(code) && fileHolds(path, {"/FlateDecode", "/Fl"})) {
-        const std::string effect = code == kObjectErrorUnknownFilter ? "" : sentence + ": ";
+    const std::string sentence = code == kObjectErrorBadJpeg
+                                     ? jpegSentence(detail)
+                                     : sentenceFor(code) + (detail.empty() ? "" : " (" + detail + ")");
+    // Where the library does not say which filter or structure it stopped at, the file's own words must.
+    if (mayMeanFlate(code) && lacksFlate(path, code, detail)) {
+        // The cure names Flate, which the library may have named too.
+        const std::string effect = code == kObjectErrorUnknownFilter         ? ""
+                                   : code == kContentErrorUnknownImageFilter ? sentenceFor(code) + ": "
+                                                                             : sentence + ": ";
         return effect + flateIsUnsupported(path);
     }
     if (meansNoObjects(code) && fileHolds(path, {"/XRef"})) {

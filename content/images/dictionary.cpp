@@ -7,6 +7,7 @@
 #include "content/operators/color.h"
 #include "document/document.h"
 #include "objects/access.h"
+#include "objects/filters/filters.h"
 
 namespace vern::content {
 namespace {
@@ -177,6 +178,20 @@ bool readImageDictionary(Machine& machine, OvoObj dict, PDImageRec& image) {
 
 KSErrorCode imageErrorCode(const Error& error) {
     return error.is(ObjectError::UnknownFilter) ? codeOf(ContentError::UnknownImageFilter) : error.code;
+}
+
+void tellImageError(Machine& machine, const Error& error, OvoObj stream) {
+    const char* lacking = nullptr;
+    if (error.is(ObjectError::UnknownFilter)) {
+        const KSErrorCode failure = caught([&] {
+            if (const KSAtom filter = firstFilterNotRead(stream); filter != KSAtomNull)
+                lacking = KSAtomGetString(filter);
+        });
+        if (failure != 0) lacking = nullptr;
+    } else if (error.is(ObjectError::BadJpeg)) {
+        lacking = describe(currentJpegFault());
+    }
+    machine.tell(imageErrorCode(error), lacking);
 }
 
 }  // namespace vern::content

@@ -17,5 +17,8 @@ bool readImageDictionary(Machine& machine, OvoObj dict, PDImageRec& image);
 
 // The code under which an error is passed on that came up while reading an image's data.
 KSErrorCode imageErrorCode(const Error& error);
+// Tells of such an error, with what the image lacks where that is known: the filter that is not read, or the kind of
+// JPEG image that is not decoded. Only in the catch block of that error.
+void tellImageError(Machine& machine, const Error& error, OvoObj stream);
 
 }  // namespace vern::content

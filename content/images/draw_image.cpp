@@ -32,11 +32,11 @@ void drawPlaceholder(Machine& machine) {
     GFFill(port);
 }
 
-void giveUp(Machine& machine, const Error& error) {
+void giveUp(Machine& machine, const PDImageRec& image, const Error& error) {
     if (error.is(FileError::Busy)) {
         machine.imageLeftOut = true;
     } else {
-        machine.tell(imageErrorCode(error));
+        tellImageError(machine, error, image.stream);
         drawPlaceholder(machine);
     }
 }
@@ -55,7 +55,7 @@ public:
         : image_(std::move(image)), source_(*image_, sourceOptions(machine, *image_)), painter_(machine, *image_) {}
 
     bool resume(Machine& machine) override try { return PDImageDrawBands(machine); } catch (const Error& error) {
-        giveUp(machine, error);
+        giveUp(machine, *image_, error);
         return true;
     }
 
@@ -91,7 +91,7 @@ void drawFromStream(Machine& machine, const Shared<PDImageRec>& image) {
     try {
         drawing = make<BandedDrawing>(machine, image);
     } catch (const Error& error) {
-        return giveUp(machine, error);
+        return giveUp(machine, *image, error);
     }
     if (!drawing->resume(machine)) machine.pending = std::move(drawing);
 }

@@ -26,7 +26,7 @@ bool keepSamples(Machine& machine, PDImageRec& image) try {
     image.data = std::move(data);
     return true;
 } catch (const Error& error) {
-    if (!error.isOutOfMemory()) machine.tell(imageErrorCode(error));
+    if (!error.isOutOfMemory()) tellImageError(machine, error, image.stream);
     return error.isOutOfMemory();
 }
 

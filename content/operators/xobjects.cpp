@@ -35,7 +35,8 @@ bool resolve(Machine& machine, PDXObjectRec& xobject) {
     if (subtype == "Image"_atom) {
         xobject.image = findImage(machine, xobject.name, stream);
         if (!xobject.image) {
-            machine.report(ContentError::BadImage);
+            // The page's log has the cause already.
+            if (!machine.page) raise(ContentError::BadImage);
             return false;
         }
     } else if (subtype == "Form"_atom) {

@@ -4,6 +4,7 @@
 
 #include "content/errors.h"
 #include "content/images/decode.h"
+#include "content/images/dictionary.h"
 #include "content/operators/color.h"
 #include "content/postscript/color_spaces.h"
 #include "content/postscript/data.h"
@@ -249,7 +250,14 @@ void PSEmitImage(const PSOutput& out, const PDImageRec& image, bool inProcedure)
     const ScopeExit unload([&] {
         if (image.hasStream()) OvoObjUnloadTree(image.stream);
     });
-    ImageWriter(out, image, inProcedure).write();
+    try {
+        ImageWriter(out, image, inProcedure).write();
+    } catch (const Error& error) {
+        // The page is not printed, and its log says what the image lacks, as when it is drawn.
+        if (!out.machine || !error.is(ObjectError::UnknownFilter, ObjectError::BadJpeg)) throw;
+        tellImageError(*out.machine, error, image.stream);
+        raise(imageErrorCode(error));
+    }
 }
 
 }  // namespace vern::content

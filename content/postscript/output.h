@@ -4,6 +4,8 @@
 
 namespace vern::content {
 
+class Machine;
+
 // Where PostScript goes, and what the printer and the channel to it can take.
 struct PSOutput {
     bool isLevel1() const { return level < 2; }
@@ -11,6 +13,7 @@ struct PSOutput {
     KSStm stm;
     int16_t level;
     bool binaryOK;
+    Machine* machine = nullptr;  // of the page, whose log hears what cannot be printed
 };
 
 }  // namespace vern::content

@@ -139,6 +139,6 @@ void PDPageEmitPS(PDPage page, KSStm stm, int16_t level, KSBool binaryOK) {
     entry([&] {
         requireArgument(stm != nullptr);
         const HeldContent content = holdContent(page);
-        PageWriter({stm, level, binaryOK != 0}, *content).write();
+        PageWriter({stm, level, binaryOK != 0, &content->driver.machine}, *content).write();
     });
 }

@@ -26,11 +26,17 @@ constexpr Filter kFilters[] = {
     {"DCTDecode"_atom, "DCT"_atom, nullptr, DCTStmRdOpen, nullptr},
 };
 
-const Filter& filterNamed(KSAtom name) {
+const Filter* findFilter(KSAtom name) {
     for (const Filter& filter : kFilters) {
-        if (name == filter.name || name == filter.abbreviation) return filter;
+        if (name == filter.name || name == filter.abbreviation) return &filter;
     }
-    raise(ObjectError::UnknownFilter);
+    return nullptr;
+}
+
+const Filter& filterNamed(KSAtom name) {
+    const Filter* filter = findFilter(name);
+    require(filter != nullptr, ObjectError::UnknownFilter);
+    return *filter;
 }
 
 KSStm stack(const Filter& filter, OvoObj parms, bool decode, KSStm below) {
@@ -44,6 +50,18 @@ KSStm stack(const Filter& filter, OvoObj parms, bool decode, KSStm below) {
 }  // namespace
 
 bool OvoFilterTakesParams(KSAtom name) { return filterNamed(name).decodeWithParms != nullptr; }
+
+KSAtom firstFilterNotRead(OvoObj streamOrDict) {
+    const OvoObj filters = getEither(dictOf(streamOrDict), "Filter"_atom, "F"_atom);
+    const auto isNotRead = [](OvoObj name) { return isName(name) && !findFilter(OvoNameValue(name)); };
+    if (isNotRead(filters)) return OvoNameValue(filters);
+    if (isArray(filters)) {
+        for (const OvoObj filter : elements(filters)) {
+            if (isNotRead(filter)) return OvoNameValue(filter);
+        }
+    }
+    return KSAtomNull;
+}
 
 KSStm OvoStmBuildFilterChain(OvoObj streamOrDict, OvoObj parms, bool decode, KSStm base) {
     const OvoObj dict = dictOf(streamOrDict);

@@ -221,28 +221,32 @@ TEST_F(DocumentTest, LogsThreeErrorsAndEachClassOnce) {
     EXPECT_RAISES(GeneralError::BadArgument, PDDocGetNthError(doc, 0, nullptr, nullptr, 0));
 }
 
-// A host empties the log after each page: a code told on one page is not told again, but another code still is, and
-// one that found the log full is told where it is found next.
+std::vector<KSErrorCode> codesIn(std::span<const document::ErrorLog::Entry> entries) {
+    std::vector<KSErrorCode> codes;
+    for (const document::ErrorLog::Entry& entry : entries) codes.push_back(entry.code);
+    return codes;
+}
+
+// A host empties the log after each page: a code told on one page is not told again, but another code still is. One
+// that finds the log full is kept beyond it, and is then told too.
 TEST(ErrorLog, TellsEachCodeOnceForTheDocument) {
-    const auto codesIn = [](const document::ErrorLog& log) {
-        std::vector<KSErrorCode> codes;
-        for (const document::ErrorLog::Entry& entry : log.entries()) codes.push_back(entry.code);
-        return codes;
-    };
     document::ErrorLog log;
     for (const KSErrorCode code : {kContentErrorWrongComponentCount, kContentErrorWrongComponentCount,
                                    kContentErrorColorOutOfRange, kContentErrorUnknownOperator})
         log.addOncePerCode(code);
     log.addOncePerCode(kContentErrorUnrecognizedOperator);  // the log is full
-    EXPECT_THAT(codesIn(log), ElementsAre(kContentErrorWrongComponentCount, kContentErrorColorOutOfRange,
-                                          kContentErrorUnknownOperator));
+    EXPECT_THAT(codesIn(log.entries()), ElementsAre(kContentErrorWrongComponentCount, kContentErrorColorOutOfRange,
+                                                    kContentErrorUnknownOperator));
+    EXPECT_THAT(codesIn(log.beyond()), ElementsAre(kContentErrorUnrecognizedOperator));
     log.clear();
-    for (const KSErrorCode code : {kContentErrorColorOutOfRange, kContentErrorUnrecognizedOperator})
+    EXPECT_THAT(codesIn(log.beyond()), ElementsAre());
+    for (const KSErrorCode code :
+         {kContentErrorColorOutOfRange, kContentErrorUnrecognizedOperator, kContentErrorMissingEI})
         log.addOncePerCode(code);
-    EXPECT_THAT(codesIn(log), ElementsAre(kContentErrorUnrecognizedOperator));
+    EXPECT_THAT(codesIn(log.entries()), ElementsAre(kContentErrorMissingEI));
 }
 
-// Fonts are listed in one entry until a host's buffer would be too short for it; a full log takes no more.
+// Fonts are listed in one entry until a host's buffer would be too short for it; a full log lists them beyond it.
 TEST(ErrorLog, ListsItemsInOneEntryWhileTheyFitInAHostsBuffer) {
     constexpr KSErrorCode kListed = kDocErrorUnspelledGlyphs;
     document::ErrorLog log;
@@ -252,12 +256,14 @@ TEST(ErrorLog, ListsItemsInOneEntryWhileTheyFitInAHostsBuffer) {
     EXPECT_TRUE(log.addToList(kListed, "B"));
     EXPECT_TRUE(log.addToList(kListed, longName));
     EXPECT_TRUE(log.addToList(kListed, longName));
-    EXPECT_FALSE(log.addToList(kListed, longName));
+    EXPECT_TRUE(log.addToList(kListed, longName));
 
     std::vector<std::pair<KSErrorCode, std::string>> logged;
     for (const document::ErrorLog::Entry& entry : log.entries()) logged.emplace_back(entry.code, entry.message.get());
     EXPECT_THAT(logged, ElementsAre(std::pair(kListed, "A, B, " + longName),
                                     std::pair(kContentErrorUnknownOperator, "other"), std::pair(kListed, longName)));
+    ASSERT_EQ(log.beyond().size(), 1u);
+    EXPECT_EQ(log.beyond()[0].message.get(), longName);
 }
 
 TEST_F(DocumentTest, MarksThePageOfDataThatNoFilterDecodesWhateverTheLogKeeps) {

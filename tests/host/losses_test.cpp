@@ -312,9 +312,67 @@ TEST(Losses, AJpegThatCannotBeDecodedFailsEachPageThatShowsIt) {
         const Outcome run = runVern(command, file);
         EXPECT_EQ(run.status, 1) << command;
         for (const char* page : {"page 1: ", "page 2: "})
-            EXPECT_THAT(run.err, HasSubstr(page + std::string("a JPEG image is damaged or of a kind that is not "
-                                                              "supported")))
+            EXPECT_THAT(run.err, HasSubstr(page + std::string("a JPEG image is progressive, which the library does "
+                                                              "not decode")))
                 << command << run.err;
+    }
+}
+
+// Each page that fails on an image names what that image lacks, and nothing after it: the filter that is not read,
+// whatever other filters the document uses, or the kind of JPEG image. The last page's image is read, and its page
+// says nothing. The large images are read as they are drawn, the small ones before.
+TEST(Losses, EachPageNamesWhatItsOwnImageLacks) {
+    struct Row {
+        const char* what;
+        std::string image;
+        std::string told;  // nothing for a page that is drawn whole
+    };
+    const auto image = [](int side, const std::string& entries, const std::string& data) {
+        return PdfBuilder::stream("/Subtype /Image /Width " + std::to_string(side) + " /Height " +
+                                      std::to_string(side) + " /BitsPerComponent 8 /ColorSpace /DeviceRGB " + entries,
+                                  data);
+    };
+    const auto jpeg = [&](int side, const std::string& options) {
+        const std::string scans = "printf '0;\\n1;\\n2;\\n' >scans && ";
+        return image(side, "/Filter /DCTDecode", pipeThrough(scans + "cjpeg " + options, samplePicture(side, side, 3)));
+    };
+    const std::string lacks = "an image uses a filter that the library does not have ";
+    const std::string notDecoded = ", which the library does not decode";
+    const Row rows[] = {
+        {"JPEG 2000", image(8, "/Filter /JPXDecode", "\xFF\x4F\xFF\x51"), lacks + "(JPXDecode)"},
+        {"JBIG2, large", image(160, "/Filter /JBIG2Decode", "\x00\x00"), lacks + "(JBIG2Decode)"},
+        {"a filter of no kind", image(8, "/Filter /BogusDecode", "\x80"), lacks + "(BogusDecode)"},
+        {"behind a filter that is read", image(160, "/Filter [/ASCIIHexDecode /JPXDecode]", "FF4F>"),
+         lacks + "(JPXDecode)"},
+        {"progressive, large", jpeg(160, "-progressive"), "a JPEG image is progressive" + notDecoded},
+        {"progressive, small", jpeg(16, "-progressive"), "a JPEG image is progressive" + notDecoded},
+        {"components in separate scans", jpeg(16, "-sample 1x1,1x1,1x1 -scans scans"),
+         "a JPEG image is sequential, with its components in separate scans" + notDecoded},
+        {"arithmetic-coded", jpeg(16, "-arithmetic"), "a JPEG image is arithmetic-coded" + notDecoded},
+        {"cut short", jpeg(16, "").substr(0, 400), "a JPEG image is damaged"},
+        {"sequential", jpeg(16, ""), ""},
+    };
+    PdfBuilder pdf;
+    const int pages = int(std::size(rows));
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    std::string kids;
+    for (int page = 0; page < pages; ++page) kids += PdfBuilder::ref(3 + 3 * page) + " ";
+    pdf.add("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " /MediaBox [0 0 100 100] >>");
+    std::string expected;
+    for (int page = 0; page < pages; ++page) {
+        const int first = 3 + 3 * page;
+        pdf.add("<< /Type /Page /Parent 2 0 R /Resources << /XObject << /Im " + PdfBuilder::ref(first + 2) +
+                " >> >> /Contents " + PdfBuilder::ref(first + 1) + " >>");
+        pdf.addStream("", "90 0 0 90 5 5 cm /Im Do");
+        pdf.add(rows[page].image);
+        if (!rows[page].told.empty())
+            expected += "vern: in.pdf: page " + std::to_string(page + 1) + ": " + rows[page].told + "\n";
+    }
+    const std::string file = pdf.finish();
+    for (const char* command : {kDraw, "print"}) {
+        const Outcome run = runVern(command, file);
+        EXPECT_EQ(run.status, 1) << command;
+        EXPECT_EQ(run.err, expected) << command;
     }
 }
 

@@ -85,7 +85,7 @@ TEST(Render, WarnsOfPatternsAloneAmongColoursOfScn) {
     EXPECT_EQ(plain.err, "");
 }
 
-// The library's log keeps one error of a kind, so an earlier warning must not hide why a page is wrong.
+// An earlier warning must not hide why a page is wrong.
 TEST(Render, FailsAPageWhateverWarningCameFirst) {
     const std::string flate = "/Filter /FlateDecode ";
     const std::string image = "/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray ";
@@ -99,6 +99,9 @@ TEST(Render, FailsAPageWhateverWarningCameFirst) {
         {"/X Do", flate + "/Subtype /Form /BBox [0 0 9 9]",
          "a form cannot be read: the document uses Flate compression"},
         {"Q", "", "saves and restores of the graphics state do not match"},
+        // Flate elsewhere in the file is not the form's cause.
+        {"/X Do % /FlateDecode", "/Filter /JBIG2Decode /Subtype /Form /BBox [0 0 9 9]",
+         "a form cannot be read: a stream uses a filter that is not supported (JBIG2Decode)"},
     };
     for (const char* warning : {"", "foo ", "/Missing Do ", "foo /Missing Do "}) {
         for (const Failing& failing : failures) {

@@ -341,18 +341,18 @@ TEST(Warnings, NameAFontWhoseLettersOnlyItsMapGivesOnceForBothCauses) {
     EXPECT_THAT(warningsIn(run.err), testing::Contains(HasSubstr("Greek")).Times(1)) << run.err;
 }
 
-// A clamped number is told on each page that has one, unless the page's log is full: three other warnings fill it.
-TEST(Warnings, NameAClampedNumberOnEachPageWhoseLogHoldsIt) {
-    const auto twoPagesThatClamp = [](const std::string& firstPageBefore) {
+// Each page tells every kind of problem that it has, however many kinds it has: the library's log holds three, and
+// what comes after is read too. A clamped number is told on each page that has one.
+TEST(Warnings, TellEveryKindOfProblemOnEachPageThatHasIt) {
+    const auto twoPages = [](const std::string& first, const std::string& second) {
         PdfBuilder pdf;
         pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
         pdf.add("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 100 100] >>");
         pdf.add("<< /Type /Page /Parent 2 0 R /Resources 5 0 R /Contents 6 0 R >>");
         pdf.add("<< /Type /Page /Parent 2 0 R /Resources 5 0 R /Contents 7 0 R >>");
         pdf.add("<< /Font << /C 8 0 R >> /XObject << /Im 10 0 R >> >>");
-        const std::string clamped = "0.001 0 0 0.001 0 0 cm 0 0 m 90000 90000 l S";
-        pdf.addStream("", firstPageBefore + clamped);
-        pdf.addStream("", clamped);
+        pdf.addStream("", first);
+        pdf.addStream("", second);
         pdf.add(
             "<< /Type /Font /Subtype /Type1 /BaseFont /Cut /FirstChar 65 /LastChar 65 /Widths [600] /FontDescriptor "
             "<< /FontName /Cut /Flags 32 /FontBBox [0 0 900 900] /ItalicAngle 0 /StemV 80 /FontFile 9 0 R >> >>");
@@ -361,25 +361,53 @@ TEST(Warnings, NameAClampedNumberOnEachPageWhoseLogHoldsIt) {
         return pdf.finish();
     };
     // The parser reads a few dozen operands at a time, and the drawing of each batch follows it: the clamped number
-    // comes after the image and the font are drawn.
+    // comes after what is drawn before it.
     std::string padding;
     for (int count = 0; count < 40; ++count) padding += "0 0 m ";
-    const std::string fillsTheLog = "frob BT /C 9 Tf 9 9 Td (A) Tj ET /Im Do " + padding;
+    const std::string clamped = "0.001 0 0 0.001 0 0 cm 0 0 m 90000 90000 l S";
+    const std::string cutFontOperatorAndShortImage = "frob BT /C 9 Tf 9 9 Td (A) Tj ET /Im Do " + padding;
+    const std::string operatorAndMissingFontAndImage = "frob BT /Gone 9 Tf 9 9 Td (A) Tj ET /Absent Do " + padding;
 
-    const Outcome full = runVern("render --dpi 9 -o -", twoPagesThatClamp(fillsTheLog));
-    EXPECT_EQ(full.status, 0);
-    EXPECT_THAT(warningsIn(full.err),
-                testing::ElementsAre(HasSubstr("page 1: warning: the embedded program of font Cut"),
-                                     HasSubstr("page 1: warning: an operator is not recognised (frob)"),
-                                     HasSubstr("page 1: warning: an image has too little data"),
-                                     HasSubstr("page 2: warning: a number is larger than the library holds")))
-        << full.err;
-
-    const Outcome both = runVern("render --dpi 9 -o -", twoPagesThatClamp(""));
-    EXPECT_THAT(warningsIn(both.err),
-                testing::ElementsAre(HasSubstr("page 1: warning: a number is larger than the library holds"),
-                                     HasSubstr("page 2: warning: a number is larger than the library holds")))
-        << both.err;
+    const char* const cut = "warning: the embedded program of font Cut";
+    const char* const frob = "warning: an operator is not recognised (frob)";
+    const char* const big = "warning: a number is larger than the library holds";
+    struct Row {
+        const char* what;
+        std::string first, second;
+        std::vector<std::string> told;  // each with its page
+    };
+    const Row rows[] = {
+        {"a font cut short, an operator, a short image, a clamped number",
+         cutFontOperatorAndShortImage + clamped,
+         clamped,
+         {std::string("page 1: ") + cut, std::string("page 1: ") + frob,
+          "page 1: warning: an image has too little data", std::string("page 1: ") + big,
+          std::string("page 2: ") + big}},
+        {"an operator, a missing font and image, a clamped number",
+         operatorAndMissingFontAndImage + clamped,
+         "",
+         {std::string("page 1: ") + frob, "page 1: warning: a font is missing from the page's resources (Gone)",
+          "page 1: warning: an image or form is missing from the page's resources (Absent)",
+          std::string("page 1: ") + big}},
+        {"a clamped number on each page",
+         clamped,
+         clamped,
+         {std::string("page 1: ") + big, std::string("page 2: ") + big}},
+        {"the same problems again on the next page",
+         operatorAndMissingFontAndImage + clamped,
+         operatorAndMissingFontAndImage + clamped,
+         {std::string("page 1: ") + frob, "page 1: warning: a font is missing from the page's resources (Gone)",
+          "page 1: warning: an image or form is missing from the page's resources (Absent)",
+          std::string("page 1: ") + big, std::string("page 2: ") + frob,
+          "page 2: warning: a font is missing from the page's resources (Gone)", std::string("page 2: ") + big}},
+    };
+    for (const Row& row : rows) {
+        const Outcome run = runVern("render --dpi 9 -o -", twoPages(row.first, row.second));
+        EXPECT_EQ(run.status, 0) << row.what;
+        std::vector<testing::Matcher<std::string>> told;
+        for (const std::string& warning : row.told) told.push_back(HasSubstr(warning));
+        EXPECT_THAT(warningsIn(run.err), testing::ElementsAreArray(told)) << row.what << "\n" << run.err;
+    }
 }
 
 // The office suite gives all slides one resource dictionary: what only the second slide uses is told on that slide

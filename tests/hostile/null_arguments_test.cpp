@@ -721,6 +721,8 @@ std::vector<Swept> exportedFunctions() {
         SWEEP(PDViewDestResolve).meant(),
         SWEEP(PDXlateToHost),
         SWEEP(PDXlateToPDFDocEnc),
+        SWEEP(VernDocGetNthMoreError),
+        SWEEP(VernDocGetNumMoreErrors),
         SWEEP(FSGetFontInfo).meant({1, 3}),
         SWEEP(FSTextServerCreateRaster).meant(),
         SWEEP(FSTextServerDestroy).ignored(),

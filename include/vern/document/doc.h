@@ -111,8 +111,13 @@ VERN_API int32_t PDDocGetNumErrors(PDDoc doc);
 /* Stores an entry's code and as much of its message, often a name, as fits; answers the message's whole length.
  * `code` and `buffer` may be null. Raises for an entry that is not there. */
 VERN_API int32_t PDDocGetNthError(PDDoc doc, int32_t index, KSErrorCode* code, char* buffer, int32_t size);
-/* Empties the log. */
+/* Empties the log, and the entries beyond it. */
 VERN_API void PDDocClearErrors(PDDoc doc);
+/* The problems that came after the log was full, in the order they came, which the library keeps apart (a few dozen
+ * at most) until the log is emptied: a host that empties the log after each page and reads these too hears of every
+ * problem of that page. They are read as the log's entries are, and raise likewise. */
+VERN_API int32_t VernDocGetNumMoreErrors(PDDoc doc);
+VERN_API int32_t VernDocGetNthMoreError(PDDoc doc, int32_t index, KSErrorCode* code, char* buffer, int32_t size);
 
 VERN_END_C
 

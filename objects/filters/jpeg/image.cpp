@@ -1,6 +1,7 @@
 #include "objects/filters/jpeg/image.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace vern::objects::jpeg {
 namespace {
@@ -9,6 +10,22 @@ template <class Slots>
 auto* defined(const Slots& slots, size_t index) {
     check(index < slots.size() && slots[index]);
     return slots[index].get();
+}
+
+// What a marker from C2 to CF says of a frame that is not decoded here: all of them start one, but for those of
+// Huffman tables, arithmetic conditioning and an extension.
+std::optional<JpegFault> frameNotDecoded(uint8_t marker) {
+    constexpr uint8_t kFrames = 0xC0, kArithmeticConditioning = 0xCC, kExtension = 0xC8;
+    if ((marker & 0xF0) != kFrames || marker == kHuffmanTables || marker == kArithmeticConditioning ||
+        marker == kExtension)
+        return std::nullopt;
+    // The low two bits give the process (sequential, progressive or lossless), 4 marks a hierarchical frame and 8 an
+    // arithmetic code.
+    constexpr uint8_t kProcess = 0x03, kProgressive = 0x02, kLossless = 0x03, kDifferential = 0x04;
+    if ((marker & kProcess) == kProgressive) return JpegFault::Progressive;
+    if ((marker & kProcess) == kLossless) return JpegFault::Lossless;
+    if (marker & kDifferential) return JpegFault::Hierarchical;
+    return JpegFault::ArithmeticCoded;
 }
 
 }  // namespace
@@ -48,13 +65,18 @@ void Image::readSegment(uint8_t marker, Segment& segment) {
     case kColorTransform: return readColorTransform(segment);
     case kStartOfScan: return readScan(segment);
     case kRestartInterval: restartInterval_ = segment.word(); return;
-    default: check(marker == kComment || (marker >= kFirstApplication && marker <= kLastApplication));
+    default:
+        if (const auto fault = frameNotDecoded(marker)) refuse(*fault);
+        check(marker == kComment || (marker >= kFirstApplication && marker <= kLastApplication));
     }
 }
 
 void Image::readFrame(Segment& segment) {
-    constexpr int kPrecision = 8;
-    check(frame_.empty() && segment.byte() == kPrecision);
+    constexpr int kPrecision = 8, kDeepPrecision = 12;
+    check(frame_.empty());
+    const int precision = segment.byte();
+    if (precision == kDeepPrecision) refuse(JpegFault::DeepSamples);
+    check(precision == kPrecision);
     height_ = segment.word();
     width_ = segment.word();
     const int count = segment.byte();
@@ -103,6 +125,8 @@ void Image::readScan(Segment& segment) {
     constexpr int kProgressionFields = 3;
     const size_t count = segment.byte();
     check(started_ && count >= 1 && count <= frame_.size());
+    // Rows are made of all the components at once.
+    if (count < frame_.size()) refuse(JpegFault::ScansApart);
     settleTransform(count);
 
     ScanLayout layout{width_, height_, restartInterval_, transform_};

@@ -2,6 +2,12 @@
 
 namespace vern::objects::jpeg {
 
+void refuse(JpegFault fault) {
+    constexpr KSErrorCode kCode = codeOf(ObjectError::BadJpeg);
+    gExceptionErrorCode = kCode;
+    throw JpegError{{kCode}, fault};
+}
+
 uint8_t Input::byte() {
     const int value = source_.get();
     check(value != KSStmRec::kEnd);

@@ -4,11 +4,14 @@
 #include <cstring>
 
 #include "objects/errors.h"
+#include "objects/filters/filters.h"
 #include "support/streams/stream.h"
 
 namespace vern::objects::jpeg {
 
 inline void check(bool condition) { require(condition, ObjectError::BadJpeg); }
+// Raises BadJpeg for an image that is sound but of a kind that is not decoded here.
+[[noreturn, gnu::cold]] void refuse(JpegFault fault);
 
 enum Marker : uint8_t {
     kBaselineFrame = 0xC0,
