@@ -389,6 +389,21 @@ TEST(PrintTest, GlyphsNamedByTheirCharactersNumbersAreReadAsTheirCharacters) {
     EXPECT_EQ(std::count(found.out.begin(), found.out.end(), '\n'), 1) << found.out;
 }
 
+// Scribus names Polish and Russian letters by number too. No host code stands for them, so the program finds them in
+// its Unicode map, on the screen and on paper; the words cannot spell them, and say so.
+TEST(PrintTest, NumberedNamesOfLettersBeyondTheHostsCodesAreDrawn) {
+    const std::string pdf = readDocument("numbered-glyph-names-beyond-latin.pdf");
+    const Outcome drawn = runVern("render -o -", pdf);
+    EXPECT_EQ(drawn.err, "");
+    const std::vector<Sheet> screen = sheetsOf(drawn.out);
+    expectAlike(screen, ghostscript(pdf));
+    expectOnEveryPrinter(pdf, screen);
+    const Outcome words = runVern("text", pdf);
+    EXPECT_EQ(words.out, "Za7ól1 g25l0 ja64 –\n:<;\n\f");
+    EXPECT_NE(words.err.find("so its words are copied and found as the wrong letters (BeyondSans)"), words.err.npos)
+        << words.err;
+}
+
 // A numbered name reads as the glyph that the listed name would give, on the screen, on paper and in words; one that
 // is malformed names no glyph at all, as an unknown name does.
 TEST(PrintTest, ANumberedGlyphNameIsReadOnlyWhenWellFormed) {
