@@ -139,7 +139,8 @@ std::optional<std::bitset<256>> PDFontReadTrueTypeCodes(const PDFontRec& font) {
     }
     // Read as the drawing reads it.
     const bool isSymbolic = getInteger(descriptor, "Flags"_atom, 0) & kPDFontSymbolic;
-    const auto face = gdi::Face::load(bytes, "", isSymbolic ? gdi::CodeMeaning::Symbols : gdi::CodeMeaning::Characters);
+    const auto face =
+        gdi::Face::load(bytes, "", {.meaning = isSymbolic ? gdi::CodeMeaning::Symbols : gdi::CodeMeaning::Characters});
     if (!face) return std::nullopt;
     std::bitset<256> codes;
     for (size_t code = 0; code < codes.size(); ++code) codes[code] = face->hasGlyph(uint8_t(code));

@@ -251,4 +251,12 @@ const PDEncodingRec* PDFontAcquireXlateTable(PDFont font) {
 void PDFontEncodingArrayRelease(const char* const*) {}
 void PDFontXlateTableRelease(const PDEncodingRec*) {}
 
+const char* VernGlyphNameOfNumberedName(const char* name) {
+    return entry([&]() -> const char* {
+        requireArgument(name != nullptr);
+        const std::string_view numbered(name), listed = plainGlyphName(numbered);
+        return listed == numbered ? nullptr : listed.data();
+    });
+}
+
 const char* const* PDGetPDFDocEncoding() { return builtInEncoding(kPDDocEncoding).glyphNames; }

@@ -38,6 +38,7 @@ struct FSSubstFontDesc {
     bool isLatinText;
     CodeWidths widths;                        // by host code
     const char* const* glyphNames = nullptr;  // by font code, where the font's encoding names its glyphs
+    const uint16_t* hostCodes = nullptr;      // by font code, of the same encoding
 };
 
 // A new encoding for a font.

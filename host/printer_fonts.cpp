@@ -79,6 +79,13 @@ bool isWinAnsiFiller(const PDEncodingRec& encoding, int code) {
     return code != kWinAnsiBullet && glyph && std::strcmp(glyph, "bullet") == 0;
 }
 
+// A name that spells a character's number is drawn, where the printer's font lacks it, by the character's usual name,
+// as on the screen.
+std::string namesOf(const char* glyph) {
+    const char* listed = VernGlyphNameOfNumberedName(glyph);
+    return listed ? '[' + literal(glyph) + ' ' + literal(listed) + ']' : literal(glyph);
+}
+
 // Where the PDF font's encoding departs from that of the font that was sent.
 std::string differencesOf(PDFont font) {
     const bool isSubstituted = FSGetFontInfo(font, nullptr, 0, nullptr) & kFSFontSubstituted;
@@ -98,7 +105,7 @@ std::string differencesOf(PDFont font) {
         } else if (encoding && keepsOwnFillers && isWinAnsiFiller(*encoding, code)) {
             continue;
         } else if (encoding && type == kWFEncodingByName && encoding->glyphNames[code]) {
-            glyph = literal(encoding->glyphNames[code]);
+            glyph = namesOf(encoding->glyphNames[code]);
         } else if (encoding && type == kWFEncodingHost && encoding->toHost[code] != code) {
             glyph = encoding->toHost[code] == kPDNoCode ? "/.notdef" : std::to_string(encoding->toHost[code]);
         }

@@ -110,6 +110,14 @@ constexpr std::string_view listedNameOf(char32_t character) {
     return "";
 }
 
+// The character beyond Latin-1 that our glyph lists give a name, if they do.
+constexpr std::optional<char32_t> characterOfListedName(std::string_view name) {
+    for (const auto& [listed, listedName] : numbered::kListedBeyondLatin1) {
+        if (name == listedName) return listed;
+    }
+    return std::nullopt;
+}
+
 // The listed name of the character that a numbered name spells, or else the name itself.
 constexpr std::string_view plainGlyphName(std::string_view name) {
     if (name.empty() || name.front() != 'u') return name;

@@ -5,6 +5,7 @@
 #include <vern/support/strings.h>
 
 #include "fonts/encodings.h"
+#include "fonts/named_characters.h"
 #include "fonts/program.h"
 #include "fonts/reading.h"
 #include "fonts/server/font_server.h"
@@ -104,13 +105,17 @@ private:
 
     Use install() {
         // Several dictionaries of a document may draw on one subset. Those that mark it symbolic read its codes
-        // otherwise, and find those that its maps lack by the names that their encodings give.
+        // otherwise, and find those that its maps lack by the names that their encodings give; so do those whose
+        // encodings name characters that the host's codes lack.
         const bool isSymbolic = font_.metrics().flags & kPDFontSymbolic;
+        const PDEncodingRec* encoding = font_.encoding();
+        const bool readsByNames =
+            isSymbolic || (encoding && namesCharactersBeyondHost(encoding->glyphNames, encoding->toHost));
         const uint64_t recipe = Recipe()
                                     .add(font_.doc->serialNumber)
                                     .add(objects::identityOf(programOf(font_)))
                                     .add(uint32_t(isSymbolic))
-                                    .add(uint32_t(isSymbolic ? uint16_t(font_.encodingIndex) : 0))
+                                    .add(uint32_t(readsByNames ? uint16_t(font_.encodingIndex) : 0))
                                     .digest();
         if (ServerFont* known = database_.byRecipe(recipe)) return database_.use(known);
 

@@ -28,7 +28,10 @@ FSSubstFontDesc describeMetrics(PDFontRec& font) {
 FSSubstFontDesc describe(PDFontRec& font) {
     FSSubstFontDesc description = describeMetrics(font);
     description.missingWidth = font.widths().missingWidth;
-    if (const PDEncodingRec* encoding = font.encoding()) description.glyphNames = encoding->glyphNames;
+    if (const PDEncodingRec* encoding = font.encoding()) {
+        description.glyphNames = encoding->glyphNames;
+        description.hostCodes = encoding->toHost;
+    }
     CodeWidths widths = roundedWidths(font);
     if (font.encodingIndex == platSpec().nativeEncoding) {
         description.widths = widths;

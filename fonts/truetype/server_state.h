@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "fonts/named_characters.h"
 #include "fonts/truetype/face_table.h"
 #include "fonts/truetype/font_cache.h"
 
@@ -17,6 +18,7 @@ struct TTFaceRec {
     bool isEmbedded = false;               // false of a copy too
     gdi::CodeMeaning meaning = gdi::CodeMeaning::Characters;  // of an embedded program's codes
     std::array<const char*, 256> glyphNames{};  // the document's, by code, for a program that is being written
+    std::optional<CodeCharacters> characters;   // of the codes, where the document names some beyond the host's
     Vector<uint8_t> program;                    // as far as it has arrived
 };
 

@@ -67,12 +67,25 @@ std::array<const char*, 256> glyphNamesOf(const FSSubstFontDesc* description) {
     return names;
 }
 
+// Where a program whose codes are characters is given names of characters that host codes cannot carry, it reads
+// the document's codes as the characters that they mean.
+std::optional<CodeCharacters> namedCharactersOf(const FSSubstFontDesc* description) {
+    if (!description || (description->flags & kPDFontSymbolic) ||
+        !namesCharactersBeyondHost(description->glyphNames, description->hostCodes))
+        return std::nullopt;
+    return charactersOf(description->glyphNames, description->hostCodes);
+}
+
 // An embedded program never touches the disk.
 bool TTServerBegin(const FSSubstFontDesc* description, FontHandle* handle) {
     const bool isSymbolic = description && (description->flags & kPDFontSymbolic);
     const auto meaning = isSymbolic ? gdi::CodeMeaning::Symbols : gdi::CodeMeaning::Characters;
-    *handle = guarded(
-        [&] { return newHandle({.isEmbedded = true, .meaning = meaning, .glyphNames = glyphNamesOf(description)}); });
+    *handle = guarded([&] {
+        return newHandle({.isEmbedded = true,
+                          .meaning = meaning,
+                          .glyphNames = glyphNamesOf(description),
+                          .characters = namedCharactersOf(description)});
+    });
     return *handle != nullptr;
 }
 
@@ -90,8 +103,10 @@ bool TTServerComplete(const char* name, FontHandle* handle) {
         if (server().faces.find(name)) return false;
         font.name = font.isEmbedded ? withoutSpaces(name) : String(name);
         if (!font.face) {
-            font.face =
-                gdi::Face::load(std::exchange(font.program, {}), font.name, font.meaning, font.glyphNames.data());
+            const gdi::CodeNaming naming{.meaning = font.meaning,
+                                         .glyphNames = font.glyphNames.data(),
+                                         .characters = font.characters ? font.characters->data() : nullptr};
+            font.face = gdi::Face::load(std::exchange(font.program, {}), font.name, naming);
         }
         return font.face.has_value();
     });

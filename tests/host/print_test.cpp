@@ -389,30 +389,68 @@ TEST(PrintTest, GlyphsNamedByTheirCharactersNumbersAreReadAsTheirCharacters) {
     EXPECT_EQ(std::count(found.out.begin(), found.out.end(), '\n'), 1) << found.out;
 }
 
+// Scribus names Polish and Russian letters by number too. No host code stands for them, so the program finds them in
+// its Unicode map, on the screen and on paper; the words cannot spell them, and say so.
+TEST(PrintTest, NumberedNamesOfLettersBeyondTheHostsCodesAreDrawn) {
+    const std::string pdf = readDocument("numbered-glyph-names-beyond-latin.pdf");
+    const Outcome drawn = runVern("render -o -", pdf);
+    EXPECT_EQ(drawn.err, "");
+    const std::vector<Sheet> screen = sheetsOf(drawn.out);
+    expectAlike(screen, ghostscript(pdf));
+    expectOnEveryPrinter(pdf, screen);
+    const Outcome words = runVern("text", pdf);
+    EXPECT_EQ(words.out, "Za7ól1 g25l0 ja64 –\n:<;\n\f");
+    EXPECT_NE(words.err.find("so its words are copied and found as the wrong letters (BeyondSans)"), words.err.npos)
+        << words.err;
+}
+
 // A numbered name reads as the glyph that the listed name would give, on the screen, on paper and in words; one that
-// is malformed names no glyph at all, as an unknown name does.
+// is malformed names no glyph at all, as an unknown name does. A Type 1 program that lacks the numbered name is sent
+// to the printer under the document's names, and must be found by the listed one there too.
 TEST(PrintTest, ANumberedGlyphNameIsReadOnlyWhenWellFormed) {
+    enum class Program { TrueType, Type1 };
     const std::string trueType = readTrueTypeFont("LiberationSerif-Bold");
-    const auto named = [&](const std::string& glyph) {
+    const std::string type1 = FontSource{.glyphs = {{".notdef", "0 700 hsbw endchar"},
+                                                    {"A",
+                                                     "0 700 hsbw 50 0 rmoveto 300 700 rlineto 300 -700 rlineto "
+                                                     "closepath endchar"},
+                                                    {"B",
+                                                     "0 700 hsbw 100 0 rmoveto 150 hlineto 700 vlineto "
+                                                     "-150 hlineto closepath endchar"}}}
+                                  .assemble();
+    const auto named = [&](const std::string& glyph, Program program) {
+        const std::string encoding = "/Encoding << /BaseEncoding /WinAnsiEncoding /Differences [66 /" + glyph + "] >> ";
+        if (program == Program::Type1) {
+            const size_t clear = type1.find("eexec") + 6, trailer = type1.find("0000000000");
+            return document(
+                "BT 10 60 Td /T1 40 Tf (ABA) Tj ET", "/Font << /T1 5 0 R >>",
+                {"<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+Embedded " + encoding + widths("700", 65, 66) +
+                     descriptor("/Flags 32 /StemV 80 /ItalicAngle 0 /FontFile 6 0 R") + " >>",
+                 PdfBuilder::stream("/Length1 " + std::to_string(clear) + " /Length2 " +
+                                        std::to_string(trailer - clear) + " /Length3 0",
+                                    type1.substr(0, trailer))});
+        }
         return document("BT 10 60 Td /TT 40 Tf (ABA) Tj ET", "/Font << /TT 5 0 R >>",
-                        {"<< /Type /Font /Subtype /TrueType /BaseFont /Embedded /Encoding << /BaseEncoding "
-                         "/WinAnsiEncoding /Differences [66 /" +
-                             glyph + "] >> " + widths("700", 65, 66) +
+                        {"<< /Type /Font /Subtype /TrueType /BaseFont /Embedded " + encoding + widths("700", 65, 66) +
                              descriptor("/Flags 32 /StemV 80 /ItalicAngle 0 /FontFile2 6 0 R") + " >>",
                          PdfBuilder::stream("/Length1 " + std::to_string(trueType.size()), trueType)});
     };
     const struct {
         const char* glyph;
         const char* sameAs;  // a name that is read as it was before
+        Program program = Program::TrueType;
     } kCases[] = {
-        {"uni0042", "B"},       {"u0042", "B"},         {"u00C4", "Adieresis"}, {"uni00C4", "Adieresis"},
-        {"uni2013", "endash"},  {"uni00A0", "space"},   {"uniD800", "unknown"}, {"uni004", "unknown"},
-        {"u12", "unknown"},     {"uniXYZW", "unknown"}, {"uni00e4", "unknown"}, {"uni00420043", "unknown"},
-        {"u110000", "unknown"},
+        {"uni0042", "B"},       {"u0042", "B"},
+        {"u00C4", "Adieresis"}, {"uni00C4", "Adieresis"},
+        {"uni2013", "endash"},  {"uni00A0", "space"},
+        {"uniD800", "unknown"}, {"uni004", "unknown"},
+        {"u12", "unknown"},     {"uniXYZW", "unknown"},
+        {"uni00e4", "unknown"}, {"uni00420043", "unknown"},
+        {"u110000", "unknown"}, {"uni0042", "B", Program::Type1},
     };
     for (const auto& row : kCases) {
-        SCOPED_TRACE(row.glyph);
-        const std::string pdf = named(row.glyph), control = named(row.sameAs);
+        SCOPED_TRACE(row.glyph + std::string(row.program == Program::Type1 ? " in Type 1" : ""));
+        const std::string pdf = named(row.glyph, row.program), control = named(row.sameAs, row.program);
         const Outcome drawn = runVern("render -o -", pdf), expected = runVern("render -o -", control);
         EXPECT_EQ(drawn.err, expected.err);
         const std::vector<Sheet> screen = sheetsOf(drawn.out);

@@ -792,6 +792,7 @@ std::vector<Swept> exportedFunctions() {
         SWEEP(PDFontXlateWidths),
         SWEEP(PDFontXlateWidthsToPDFDocEnc),
         SWEEP(VernFontGetAdvances),
+        SWEEP(VernGlyphNameOfNumberedName),
         SWEEP(PrinterFontEnum).meant(),
         SWEEP(PrinterFontFamilyEnum).meant(),
         SWEEP(TrueTypeFontEnum).meant(),

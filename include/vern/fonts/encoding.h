@@ -38,6 +38,13 @@ VERN_API void PDFontEncodingArrayRelease(const char* const* glyphNames);
 VERN_API const PDEncodingRec* PDFontAcquireXlateTable(PDFont font);
 VERN_API void PDFontXlateTableRelease(const PDEncodingRec* table);
 
+/*
+ * The name that the library's glyph lists give the character that a glyph name spells by its number, as "uni0042"
+ * or "u00C4" spell "B" and "Adieresis": a program that lacks the numbered name may have that one. NULL for any other
+ * name. The library's.
+ */
+VERN_API const char* VernGlyphNameOfNumberedName(const char* name);
+
 /* The 256 glyph names of PDFDocEncoding. They are the library's. */
 VERN_API const char* const* PDGetPDFDocEncoding(void);
 

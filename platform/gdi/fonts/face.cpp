@@ -103,10 +103,9 @@ std::optional<Face> Face::find(const VernLogFont& wanted) {
     return face;
 }
 
-std::optional<Face> Face::load(std::span<const uint8_t> program, std::string_view name, CodeMeaning meaning,
-                               const char* const* glyphNames) {
+std::optional<Face> Face::load(std::span<const uint8_t> program, std::string_view name, const CodeNaming& naming) {
     Face face;
-    face.typeface_ = Typeface::openCopyOf(program, meaning, glyphNames);
+    face.typeface_ = Typeface::openCopyOf(program, naming);
     if (!face.typeface_) return std::nullopt;
     face.name_ = name;
     return face;

@@ -18,6 +18,15 @@ class Typeface;
 // What the codes of a program stand for. A document marks a font symbolic when its codes are the program's own.
 enum class CodeMeaning : uint8_t { Characters, Symbols };
 
+// What a document tells of the codes by which it draws an embedded program.
+struct CodeNaming {
+    CodeMeaning meaning = CodeMeaning::Characters;
+    const char* const* glyphNames = nullptr;  // by code, where the document names the glyphs
+    // By code, the character that each means, 0 for none. Given only where the document names characters that the
+    // host's codes lack: a program whose codes are characters then reads the document's codes through these.
+    const char32_t* characters = nullptr;
+};
+
 // A glyph as it was designed: in ems from its origin, y upward.
 struct Outline {
     struct Point {
@@ -39,10 +48,8 @@ public:
     // The nearest face of an installed family. Nothing when there is no such family, or its file is damaged.
     static std::optional<Face> find(const VernLogFont& wanted);
     // A font that nobody else can find, whatever it calls itself; a printer will know it by `name`.
-    // `glyphNames`, by code, are those that the document gives the glyphs, if it names them.
     static std::optional<Face> load(std::span<const uint8_t> program, std::string_view name,
-                                    CodeMeaning meaning = CodeMeaning::Characters,
-                                    const char* const* glyphNames = nullptr);
+                                    const CodeNaming& naming = {});
 
     // The family's italic of this weight, or else this face slanted.
     Face italic() const;

@@ -3,6 +3,8 @@
 #include <freetype/ttnameid.h>
 #include <freetype/tttags.h>
 
+#include "platform/gdi/fonts/host_characters.h"
+
 namespace vern::gdi {
 namespace {
 
@@ -12,14 +14,6 @@ constexpr std::string_view kNotdef = ".notdef";
 
 // Beyond this many pixels to the em, fitting changes nothing that can be seen.
 constexpr int kLargestFittedEm = 1024;
-
-// Code page 1252 is Latin-1 but for these. Its five unused codes stand for themselves.
-constexpr FT_ULong unicodeOf(FT_ULong code) {
-    constexpr FT_ULong kFirst = 0x80;
-    constexpr std::u16string_view kOthers = u"€\x81‚ƒ„…†‡ˆ‰Š‹Œ\x8DŽ\x8F\x90‘’“”•–—˜™š›œ\x9DžŸ";
-    static_assert(kOthers.size() == 32);
-    return code >= kFirst && code - kFirst < kOthers.size() ? kOthers[code - kFirst] : code;
-}
 
 // A program that has only a Macintosh map numbers its characters above ASCII in the Macintosh character set.
 constexpr std::u16string_view kMacintoshUpperHalf =
@@ -31,7 +25,7 @@ constexpr FT_ULong kNoMacintoshCode = 0;
 constexpr FT_ULong macintoshCodeOf(FT_ULong code) {
     constexpr FT_ULong kFirst = 0x80;
     if (code < kFirst) return code;
-    const size_t place = kMacintoshUpperHalf.find(char16_t(unicodeOf(code)));
+    const size_t place = kMacintoshUpperHalf.find(char16_t(characterOfHostCode(uint8_t(code))));
     return place == kMacintoshUpperHalf.npos ? kNoMacintoshCode : kFirst + place;
 }
 
@@ -43,23 +37,22 @@ std::shared_ptr<Typeface> Typeface::openFile(const std::string& path) {
                                                                                                     : nullptr;
 }
 
-std::shared_ptr<Typeface> Typeface::openCopyOf(std::span<const uint8_t> program, CodeMeaning meaning,
-                                               const char* const* glyphNames) {
+std::shared_ptr<Typeface> Typeface::openCopyOf(std::span<const uint8_t> program, const CodeNaming& naming) {
     auto typeface = std::make_shared<Typeface>();
-    typeface->meaning_ = meaning;
+    typeface->meaning_ = naming.meaning;
     typeface->program_.assign(program.begin(), program.end());
     const FT_Open_Args source{
         .flags = FT_OPEN_MEMORY, .memory_base = typeface->program_.data(), .memory_size = FT_Long(program.size())};
-    return typeface->open(source, glyphNames) ? typeface : nullptr;
+    return typeface->open(source, naming) ? typeface : nullptr;
 }
 
 Typeface::~Typeface() {
     if (face_) freeType_->FT_Done_Face(face_);
 }
 
-bool Typeface::open(const FT_Open_Args& source, const char* const* glyphNames) {
+bool Typeface::open(const FT_Open_Args& source, const CodeNaming& naming) {
     face_ = freeType_ ? freeType_->openFace(source) : nullptr;
-    return face_ && hasOutlines() && mapCodes(glyphNames);
+    return face_ && hasOutlines() && mapCodes(naming);
 }
 
 // FreeType passes over a table that is cut short, and would take such a font for one whose glyphs are all blank.
@@ -80,10 +73,11 @@ bool Typeface::selectCharMap(int platform, int encoding) {
     return false;
 }
 
-bool Typeface::mapCodes(const char* const* glyphNames) {
-    if (meaning_ == CodeMeaning::Symbols && mapOwnCodes(glyphNames)) return true;
+bool Typeface::mapCodes(const CodeNaming& naming) {
+    if (meaning_ == CodeMeaning::Symbols && mapOwnCodes(naming.glyphNames)) return true;
+    if (meaning_ == CodeMeaning::Characters && mapNamedCharacters(naming)) return true;
     const auto glyphOf = [&](FT_ULong character) { return freeType_->FT_Get_Char_Index(face_, character); };
-    const auto asText = [&](FT_ULong code) { return glyphOf(unicodeOf(code)); };
+    const auto asText = [&](FT_ULong code) { return glyphOf(characterOfHostCode(uint8_t(code))); };
     // Some producers leave their symbols at the bare codes.
     const auto asSymbol = [&](FT_ULong code) {
         const FT_UInt glyph = glyphOf(kSymbolPage + code);
@@ -123,11 +117,24 @@ bool Typeface::mapOwnCodes(const char* const* glyphNames) {
     return true;
 }
 
+// The document names characters that host codes cannot carry, so the program reads the document's codes itself, each
+// as the character that its name means, in its Unicode map.
+bool Typeface::mapNamedCharacters(const CodeNaming& naming) {
+    if (!naming.characters || !selectCharMap(TT_PLATFORM_MICROSOFT, TT_MS_ID_UNICODE_CS)) return false;
+    for (size_t code = 0; code < glyphs_.size(); ++code) {
+        const char32_t character = naming.characters[code];
+        glyphs_[code] = character ? freeType_->FT_Get_Char_Index(face_, character) : 0;
+    }
+    findMissingByName(naming.glyphNames);
+    readsOwnCodes_ = true;
+    return true;
+}
+
 // A code that no map has may still name its glyph, as a program's table of glyph names knows it.
 void Typeface::findMissingByName(const char* const* glyphNames) {
     if (!glyphNames || !FT_HAS_GLYPH_NAMES(face_)) return;
     for (size_t code = 0; code < glyphs_.size(); ++code) {
-        const char* name = glyphNames ? glyphNames[code] : nullptr;
+        const char* name = glyphNames[code];
         if (glyphs_[code] || !name || std::string_view(name) == kNotdef) continue;
         glyphs_[code] = freeType_->FT_Get_Name_Index(face_, name);
     }

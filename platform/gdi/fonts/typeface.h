@@ -15,9 +15,9 @@ class Typeface {
 public:
     // Null unless the font is sound, and has outlines and a character map that we can use.
     static std::shared_ptr<Typeface> openFile(const std::string& path);
-    // A program whose codes are symbols finds a code that its maps lack by the name that `glyphNames` gives it.
-    static std::shared_ptr<Typeface> openCopyOf(std::span<const uint8_t> program, CodeMeaning meaning,
-                                                const char* const* glyphNames = nullptr);
+    // A program whose codes are symbols, or are read as the characters that `naming` gives, finds a code that its
+    // maps lack by the name that the document gives it.
+    static std::shared_ptr<Typeface> openCopyOf(std::span<const uint8_t> program, const CodeNaming& naming);
 
     Typeface() = default;
     Typeface(const Typeface&) = delete;
@@ -29,7 +29,8 @@ public:
     // Empty when the font gives none.
     std::string_view postScriptName() const;
     bool hasGlyph(uint8_t code) const { return glyphs_[code] != 0; }
-    // Whether the codes were read through the program's symbol map, as they stand, and not as characters.
+    // Whether the document's codes reach the glyphs as they stand, through the symbol map or the characters that
+    // the document names, and not translated into host codes.
     bool readsOwnCodes() const { return readsOwnCodes_; }
 
     // Each answers null for a damaged glyph. The caller may change the outline, which lasts until the next load.
@@ -39,10 +40,11 @@ public:
     FT_GlyphSlot loadFitted(uint8_t code, int width, int height);
 
 private:
-    bool open(const FT_Open_Args& source, const char* const* glyphNames = nullptr);
+    bool open(const FT_Open_Args& source, const CodeNaming& naming = {});
     bool hasOutlines() const;
-    bool mapCodes(const char* const* glyphNames);
+    bool mapCodes(const CodeNaming& naming);
     bool mapOwnCodes(const char* const* glyphNames);
+    bool mapNamedCharacters(const CodeNaming& naming);
     void findMissingByName(const char* const* glyphNames);
     bool selectCharMap(int platform, int encoding);
     FT_GlyphSlot load(uint8_t code, FT_Int32 flags);

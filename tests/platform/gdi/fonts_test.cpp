@@ -167,7 +167,7 @@ TEST(Face, ASymbolicProgramReadsItsCodesInItsSymbolMapFirst) {
     const std::string unicode = program.substr(program.find(std::string{0, 3, 0, 1}, table + 4) + 4, 4);
     program.replace(table + 2, 18, std::string{0, 2} + macintosh + std::string{0, 3, 0, 0} + unicode);
     constexpr uint8_t kOacuteOnMacintosh = 0x97;
-    const Face symbols = Face::load(asBytes(program), "Test", CodeMeaning::Symbols).value();
+    const Face symbols = Face::load(asBytes(program), "Test", {.meaning = CodeMeaning::Symbols}).value();
     const Face characters = load(program);
     EXPECT_TRUE(symbols.readsOwnCodes());
     EXPECT_FALSE(characters.readsOwnCodes());
