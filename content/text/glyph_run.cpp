@@ -42,16 +42,25 @@ Fixed PDTextGlyphRun::width() const {
     return saturate<Fixed>(sum);
 }
 
-FixedRect PDTextGlyphRun::box() const {
+namespace {
+
+// A glyph's box stretched along the run, from the pen's least place to its most.
+FixedRect along(const PDTextGlyphRun& run, const FixedRect& glyph) {
+    const std::span<const FixedPoint> advances(run.advances, run.codes.size());
     int64_t pen = 0, least = 0, most = 0;
-    for (const FixedPoint advance : std::span(advances, codes.size())) {
+    for (const FixedPoint advance : advances) {
         pen += advance.h;
         least = std::min(least, pen);
         most = std::max(most, pen);
     }
-    const FixedRect glyph = inkBox(*font);
     return {saturate<Fixed>(glyph.left + least), glyph.top, saturate<Fixed>(glyph.right + most), glyph.bottom};
 }
+
+}  // namespace
+
+FixedRect PDTextGlyphRun::box() const { return along(*this, inkBox(*font)); }
+
+FixedRect PDTextGlyphRun::reach() const { return along(*this, reachBox(*font)); }
 
 PreparedRun::PreparedRun(Machine& machine, const FixedMatrix& renderMatrix, size_t count)
     : PDTextGlyphRun{.font = machine.text().font, .matrix = renderMatrix}, stack_(machine.textWorkspace->buffers) {

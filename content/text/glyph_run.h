@@ -15,6 +15,8 @@ struct PDTextGlyphRun {
     Fixed width() const;
     // Holds all the ink that the font's glyphs are known to reach, in ems from the origin.
     FixedRect box() const;
+    // Holds all the ink that its glyphs may reach, drawn or not (see reachBox), in ems from the origin.
+    FixedRect reach() const;
 
     // Calls `visit(uint8_t code, Fixed ems)` for each glyph with its place along the baseline.
     template <class Visit>

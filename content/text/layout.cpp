@@ -86,7 +86,7 @@ FixedRect elementBox(const PDGState& state, const FixedMatrix& matrix, const Ext
     const Fixed spacing = saturatingAdd(text.charSpacing, text.wordSpacing);
     const Fixed overhang = spacing == 0 ? 0 : std::max(saturatingSub(0, fixedDiv(spacing, text.size)), 0);
 
-    FixedRect box = fontBox(*text.font);
+    FixedRect box = reachBox(*text.font);
     box.left = saturatingAdd(box.left, extent.least);
     box.right = saturate<Fixed>(int64_t(box.right) + overhang + std::max(extent.width, 0));
     box = saturatedBox(matrix, box);

@@ -42,6 +42,19 @@ inline FixedRect inkBox(const PDFontRec& font) {
     return isEmpty(font.inkBox) ? fontBox(font) : united(fontBox(font), font.inkBox);
 }
 
+// Room, in ems about a glyph's origin, that the glyphs of an ordinary font keep within: stacked accents above the
+// capitals, descenders and hooks below, and swash or italic overhangs either side. A string may be judged before any
+// of its glyphs was drawn, and a font's box is often too small, so whatever decides that a string is out of sight, or
+// needs no clip, takes this room as well as what its font is known to ink. A glyph that reaches further is still drawn
+// whole, save where its string was judged to lie wholly outside a piece of the page or wholly inside the clip.
+inline constexpr FixedRect kRoomOfUndrawnGlyphs{-kFixedHalf, 5 * kFixedOne / 4, kFixedHalf, -kFixedHalf};
+
+// Where the font's glyphs may put ink, for judging what a string can reach before it is drawn. A Type 3 font is
+// measured from its own procedures, and keeps to its box.
+inline FixedRect reachBox(const PDFontRec& font) {
+    return font.isType3() ? fontBox(font) : united(inkBox(font), kRoomOfUndrawnGlyphs);
+}
+
 inline Fixed heightOf(const PDFontRec& font) { return saturatingSub(font.box.top, font.box.bottom); }
 
 // The size of text is judged by a square of so many ems: by where `m` takes its diagonal, and by a side's length then.

@@ -24,15 +24,22 @@ const PDTextDrawRec& recordOf(void* client) { return *static_cast<const PDTextDr
 
 bool wantsSmoothing(const PDTextDrawRec& text, uint32_t flags) { return text.isSmall && (flags & kGFTextMaySmooth); }
 
+// Where the glyphs are known to ink, which sizes their bitmap.
 Rect16 deviceBox(const PDTextGlyphRun& run, const FixedMatrix& device) {
     return enclosingRect16(saturatedBox(concat(device, run.matrix), run.box()));
+}
+
+// Where they may ink, drawn before or not: what is judged out of sight, or to need no clip, lies outside this.
+Rect16 deviceReach(const PDTextGlyphRun& run, const FixedMatrix& device) {
+    return enclosingRect16(saturatedBox(concat(device, run.matrix), run.reach()));
 }
 
 bool PDTextRenderShow(void* client, uint32_t flags, GFPort port, const Rect16& clipBox, const FixedMatrix& device) {
     const PDTextDrawRec& text = recordOf(client);
     if (!text.paint || wantsSmoothing(text, flags)) return false;
     const PDTextGlyphRun& run = text.runs.front();
-    const auto clipMode = clipModeOf(deviceBox(run, device), flags, port, clipBox);
+    // Glyphs that reach beyond their font's box would otherwise be drawn past the clip.
+    const auto clipMode = clipModeOf(deviceReach(run, device), flags, port, clipBox);
     if (!clipMode) return true;
 
     static constexpr Paint kBlack;
@@ -54,6 +61,11 @@ bool PDTextRenderBounds(void* client, uint32_t flags, const FixedMatrix& device,
     box = kNowhere;
     for (const PDTextGlyphRun& run : text.runs) box = united(box, deviceBox(run, device));
     box = intersected(box, clipBox);
+    // Glyphs that have yet to show how far they reach may still ink the clip: the bitmap that shows it is sized again.
+    if (isEmpty(box)) {
+        for (const PDTextGlyphRun& run : text.runs) box = united(box, deviceReach(run, device));
+        box = intersected(box, clipBox);
+    }
     if (isEmpty(box)) return false;
 
     smooth = wantsSmoothing(text, flags) && Supersampler::canSmooth(concat(device, text.runs.front().matrix), box);

@@ -37,7 +37,7 @@ PagePicture::Box PagePicture::inkBetween(int left, int right, uint8_t threshold)
     return box.left < box.right ? box : Box{};
 }
 
-PagePicture drawPage(PDPage page, int dpi) {
+PagePicture drawPage(PDPage page, int dpi, const FixedRect* updateRect) {
     PDPrefSetAntialiasLevel(kSmoothAllText);
     Fixed width = 0, height = 0;
     PDPageGetSize(page, &width, &height);
@@ -48,7 +48,7 @@ PagePicture drawPage(PDPage page, int dpi) {
 
     PagePicture picture{pixelsFor(width, dpi), pixelsFor(height, dpi), {}};
     const HDC dc = VernDCCreate(picture.width, picture.height);
-    PDPageDrawContentsToWindow(page, nullptr, dc, false, &matrix, nullptr, nullptr, nullptr);
+    PDPageDrawContentsToWindow(page, nullptr, dc, false, &matrix, updateRect, nullptr, nullptr);
     EXPECT_EQ(PDPageGetError(page), 0);
     const VernPixels drawn = VernDCGetPixels(dc);
     for (int y = 0; y < picture.height; ++y)

@@ -22,8 +22,9 @@ struct PagePicture {
     Box inkBetween(int left, int right, uint8_t threshold = 128) const;
 };
 
-// The page at `dpi`, its rotation applied, with smooth text. The page must draw without an error.
-PagePicture drawPage(PDPage page, int dpi);
+// The page at `dpi`, its rotation applied, with smooth text. The page must draw without an error. With `updateRect`,
+// in the page's space, only what lies there need be drawn.
+PagePicture drawPage(PDPage page, int dpi, const FixedRect* updateRect = nullptr);
 
 // The bytes of a file.
 std::string readFile(const std::string& path);

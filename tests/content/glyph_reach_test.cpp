@@ -1,5 +1,6 @@
 // A glyph is drawn whole however far its ink reaches beyond its font's box: accents above a box that holds only the
 // letters, a program whose matrix shrinks a box written in thousandths, and a box that is simply too small.
+#include <cmath>
 #include <string>
 
 #include "tests/common/document_fixture.h"
@@ -42,6 +43,48 @@ TEST_F(GlyphReachTest, InkReachesAsFarAsGhostscriptFindsIt) {
             EXPECT_NEAR(ink.right, right * scale, kPixels);
             EXPECT_NEAR(ink.top, (kPageHeight - top) * scale, kPixels);
             EXPECT_NEAR(ink.bottom, (kPageHeight - bottom) * scale, kPixels);
+        }
+        PDPageRelease(page);
+    }
+}
+
+// A page drawn in two pieces, above and below a line, through an update rectangle: a string whose font's box stops
+// short of the line is still drawn in the piece that its accents or descenders reach into.
+const struct {
+    const char* file;
+    int page;
+    double line;  // in points from the page's foot
+    const char* shows;
+} kPieces[] = {
+    {"glyph-reach.pdf", 3, 65, "capitals that their box holds, below the line"},
+    {"glyph-reach.pdf", 1, 65, "Czech accents above a box cut at the capitals"},
+    {"small-boxes.pdf", 1, 44, "Type 1 W above a box of 400"},
+    {"small-boxes.pdf", 1, 20, "Type 1 g j y below the baseline, where the box stops"},
+    {"small-boxes.pdf", 2, 44, "TrueType W above a box of 400"},
+    {"small-boxes.pdf", 2, 20, "TrueType g j y below the baseline"},
+};
+
+// The pixels of rows from `first` to `end` in which two pictures differ.
+int differingPixels(const PagePicture& one, const PagePicture& other, int first, int end) {
+    int count = 0;
+    for (int y = first; y < end; ++y)
+        for (int x = 0; x < one.width; ++x) count += one.at(x, y) != other.at(x, y);
+    return count;
+}
+
+TEST_F(GlyphReachTest, PiecesOfAPageAgreeWithTheWholeWhereTheirInkReaches) {
+    for (const auto& [file, number, line, shows] : kPieces) {
+        const PDPage page = PDDocAcquirePage(open(readFile(VERN_CONTENT_FIXTURES "/" + std::string(file))), number - 1);
+        Fixed width = 0, height = 0;
+        PDPageGetSize(page, &width, &height);
+        const FixedRect above{0, height, width, DoubleToFixed(line)}, below{0, DoubleToFixed(line), width, 0};
+        for (const int dpi : {72, 144}) {
+            SCOPED_TRACE(testing::Message() << shows << " at " << dpi << " dpi");
+            const PagePicture whole = drawPage(page, dpi);
+            // The line lies between two rows of pixels at both resolutions.
+            const int row = int(std::lround((FixedToDouble(height) - line) * dpi / kPointsPerInch));
+            EXPECT_EQ(differingPixels(drawPage(page, dpi, &above), whole, 0, row), 0);
+            EXPECT_EQ(differingPixels(drawPage(page, dpi, &below), whole, row, whole.height), 0);
         }
         PDPageRelease(page);
     }

@@ -46,7 +46,7 @@ TEST_F(TextDrawingTest, TakesTheRouteThatSuitsColourClipAndSize) {
         const char *routes, *marks;
     } cases[] = {
         {"BT 10 10 Td (AA) Tj ET", 0, 0, "D", "10-15 000 20-25 000"},
-        {"BT 10 10 Td [(A) -500 (A) 3300 (A)] TJ ET", 9, 9, "D", "2-7 000 10-15 000 25-30 000"},
+        {"BT 15 10 Td [(A) -500 (A) 3300 (A)] TJ ET", 9, 9, "D", "7-12 000 15-20 000 30-35 000"},
         {"1 0 0 rg BT 10 10 Td (AA) Tj ET", 0, 0, "B", "10-15 f00 20-25 f00"},
         {"1 0 1 0 k BT 10 10 Td (A) Tj ET", 0, 0, "B", "10-15 0f0"},
         {"12 0 10 50 re W n BT 10 10 Td (AA) Tj ET", 0, 0, "B", "12-15 000 20-22 000"},
@@ -74,6 +74,28 @@ TEST_F(TextDrawingTest, TakesTheRouteThatSuitsColourClipAndSize) {
         sheet.draw(pageOf(squaresFile(std::string("BT /F 10 Tf ET ") + content)));
         EXPECT_EQ(Spy::routes, routes) << content;
         EXPECT_EQ(marksOn(sheet, 12), marks) << content;
+    }
+}
+
+// A's ink rises to 15, above a clip that ends at 14. Its box of a quarter em stops at 12.5, wholly inside that clip;
+// it is not drawn on the device context unclipped, but in a bitmap that the clip cuts.
+TEST_F(TextDrawingTest, GlyphsThatReachBeyondTheirBoxStayInsideTheClip) {
+    const struct {
+        const char *box, *clip, *routes;
+    } cases[] = {
+        {"0 0 1000 1000", "0 0 99 14 re W n", "B"},
+        // Drawn again once the first bitmap showed that the glyph reaches beyond what was known.
+        {"0 0 1000 250", "0 0 99 14 re W n", "BB"},
+        {"0 0 1000 250", "1 0 m 99 0 l 99 14 l 0 14 l 0 1 l h W n", "BB"},
+    };
+    for (const auto& [box, clip, routes] : cases) {
+        const Sheet sheet;
+        const Spy spy(sheet);
+        sheet.draw(pageOf(squaresFile(std::string(clip) + " BT /F 10 Tf 10 10 Td (A) Tj ET", "", box)));
+        SCOPED_TRACE(testing::Message() << box << " under " << clip);
+        EXPECT_EQ(Spy::routes, routes);
+        EXPECT_EQ(marksOn(sheet, 13), "10-15 000");
+        EXPECT_EQ(marksOn(sheet, 14), "");
     }
 }
 

@@ -31,9 +31,10 @@ protected:
         PDPrefSetGreekLevel(0);
     }
 
-    // In /F every code is an em wide, the font's box is the em, and A fills the lower left quarter of it. /H is
-    // Helvetica. Object 5 is unused.
-    static std::string squaresFile(const std::string& content, const std::string& pageEntries = "") {
+    // In /F every code is an em wide, the font's box is the em unless `box` says otherwise, and A fills the lower left
+    // quarter of the em. /H is Helvetica. Object 5 is unused.
+    static std::string squaresFile(const std::string& content, const std::string& pageEntries = "",
+                                   const std::string& box = "0 0 1000 1000") {
         static const std::string program =
             FontSource{
                 .glyphs = {{".notdef", "0 1000 hsbw endchar"},
@@ -45,8 +46,10 @@ protected:
             {"null",
              "<< /Subtype /Type1 /BaseFont /Squares /Encoding /WinAnsiEncoding /FirstChar 65 /LastChar 65 /Widths "
              "[1000]"
-             "   /FontDescriptor << /Flags 32 /FontBBox [0 0 1000 1000] /StemV 80 /CapHeight 700 /Ascent 750"
-             "   /Descent -250 /ItalicAngle 0 /MissingWidth 1000 /FontFile 7 0 R >> >>",
+             "   /FontDescriptor << /Flags 32 /FontBBox [" +
+                 box +
+                 "] /StemV 80 /CapHeight 700 /Ascent 750"
+                 "   /Descent -250 /ItalicAngle 0 /MissingWidth 1000 /FontFile 7 0 R >> >>",
              PdfBuilder::stream("/Length1 " + std::to_string(clear) + " /Length2 " +
                                     std::to_string(program.size() - clear) + " /Length3 0",
                                 program)},
