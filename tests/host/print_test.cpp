@@ -292,6 +292,48 @@ TEST(PrintTest, AJpegGoesAsItIsOnlyWhereItsFrameIsTheImage) {
     }
 }
 
+// Where an image that is read from its stream has too little data, the screen draws the whole rows that are there, in
+// their place at the top, and leaves out the rest: the page beneath shows through, and so it does on paper. The images
+// are large enough not to be kept in memory, where they would be filled out, and of one grey, so that only where they
+// end can differ. A zero would paint black, or white where Decode inverts, or the mask's red.
+TEST(PrintTest, AnImageThatFallsShortIsPrintedAsFarAsItsDataGoes) {
+    const struct {
+        const char* what;
+        int width, height;
+        std::string entries;
+        int rowBytes;
+        double rowsGiven;
+    } images[] = {
+        {"grey", 200, 200, "/BitsPerComponent 8 /ColorSpace /DeviceGray", 200, 0.5},
+        {"colour", 120, 120, "/BitsPerComponent 8 /ColorSpace /DeviceRGB", 360, 0.5},
+        {"a mask", 800, 400, "/ImageMask true", 100, 0.5},
+        {"an inverting Decode", 200, 200, "/BitsPerComponent 8 /ColorSpace /DeviceGray /Decode [1 0]", 200, 0.5},
+        {"grey, less than a row", 200, 200, "/BitsPerComponent 8 /ColorSpace /DeviceGray", 200, 0.6 / 200},
+        {"a mask, less than a row", 800, 400, "/ImageMask true", 100, 0.6 / 400},
+        // Controls: all there, or a row and a half of a small image, which the screen keeps and fills out.
+        {"grey, all there", 200, 200, "/BitsPerComponent 8 /ColorSpace /DeviceGray", 200, 1},
+        {"a mask, all there", 800, 400, "/ImageMask true", 100, 1},
+        {"a small image", 20, 20, "/BitsPerComponent 8 /ColorSpace /DeviceGray", 20, 1.5 / 20},
+    };
+    for (const auto& [what, width, height, entries, rowBytes, rowsGiven] : images) {
+        SCOPED_TRACE(what);
+        const auto bytes = size_t(rowsGiven * height * rowBytes);
+        const std::string pdf =
+            document("0 0 1 rg 10 10 100 100 re f 1 0 0 rg q 80 0 0 80 20 20 cm /I Do Q", "/XObject << /I 5 0 R >>",
+                     {PdfBuilder::stream("/Subtype /Image /Width " + std::to_string(width) + " /Height " +
+                                             std::to_string(height) + " " + entries,
+                                         std::string(bytes, '\x55'))});
+        const auto toldShort = [&](const Outcome& outcome) {
+            EXPECT_EQ(outcome.status, 0);
+            return outcome.err.find("an image has too little data") != std::string::npos;
+        };
+        const Outcome drawn = runVern("render -o -", pdf);
+        EXPECT_EQ(toldShort(drawn), rowsGiven < 1);
+        expectOnEveryPrinter(pdf, sheetsOf(drawn.out), 8);
+        EXPECT_EQ(toldShort(runVern("print", pdf)), rowsGiven < 1);
+    }
+}
+
 // Both subsets, and both Type 3 fonts, have the same name and different glyphs.
 TEST(PrintTest, FontsKeepTheirOwnGlyphsEncodingsAndWidths) {
     const auto subset = [](int file, const std::string& width) {
