@@ -256,7 +256,9 @@ private:
 }  // namespace
 
 void PSEmitImage(const PSOutput& out, const PDImageRec& image, bool inProcedure) {
-    if (image.dataLength == 0 || (image.data.empty() && !image.hasStream())) return;
+    // A mask in such a colour is left out by the prolog, which knows the colour only when it paints.
+    const bool paintsNothing = image.paintsNothing && !image.imageMask;
+    if (paintsNothing || image.dataLength == 0 || (image.data.empty() && !image.hasStream())) return;
     const ScopeExit unload([&] {
         if (image.hasStream()) OvoObjUnloadTree(image.stream);
     });
