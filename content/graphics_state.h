@@ -12,7 +12,8 @@ namespace vern::content {
 struct Paint {
     KSAtom family = "DeviceGray"_atom;
     graphics::GFColor color;
-    OvoObj space{};  // of a calibrated colour
+    OvoObj space{};              // of a calibrated colour
+    bool paintsNothing = false;  // as a Separation whose colourant is None
 };
 
 struct PDGState {

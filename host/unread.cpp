@@ -187,7 +187,8 @@ const char* unreadMaskOf(OvoObj image) {
 }
 
 // The colorant of an image's Separation space, itself or beneath an Indexed one, if it is not black. Its tints are
-// not converted but drawn as greys, which is right only for black ink. "" if there is none such.
+// not converted but drawn as greys, which is right only for black ink (and for None, which is not drawn at all). ""
+// if there is none such.
 std::string spotInkOf(OvoObj image, OvoObj resources) {
     constexpr int32_t kSeparationLength = 4;
     OvoObj space = entryOf(image, "ColorSpace");
@@ -201,7 +202,7 @@ std::string spotInkOf(OvoObj image, OvoObj resources) {
         !isName(OvoArrayGet(space, 0), "Separation"))
         return "";
     const OvoObj ink = OvoArrayGet(space, 1);
-    if (!isA(ink, OvoName) || isName(ink, "Black") || isName(ink, "All")) return "";
+    if (!isA(ink, OvoName) || isName(ink, "Black") || isName(ink, "All") || isName(ink, "None")) return "";
     return textOf(ink);
 }
 

@@ -76,6 +76,7 @@ private:
     bool readColorSpace(OvoObj space) {
         image_.lookup.clear();
         image_.hival = 0;
+        image_.paintsNothing = PDColorSpacePaintsNothing(space);
         if (!isIndexedSpace(space)) return readFamily(space);
         if (!readFamily(OvoArrayGet(space, 1))) return false;
 

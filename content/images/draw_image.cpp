@@ -100,6 +100,7 @@ void drawFromStream(Machine& machine, const Shared<PDImageRec>& image) {
 
 void PDImageDraw(Machine& machine, const Shared<PDImageRec>& image) {
     if (image->dataLength == 0) return;
+    if (image->imageMask ? machine.state().fill.paintsNothing : image->paintsNothing) return;
     const bool isUnwanted = image->dataLength > kLargeImageBytes && !PDPrefGetLargeImages();
     if (isUnwanted || (image->data.empty() && !image->hasStream()))
         drawPlaceholder(machine);

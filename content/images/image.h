@@ -43,6 +43,7 @@ struct PDImageRec {
     Vector<uint8_t> lookup;
 
     bool imageMask = false;
+    bool paintsNothing = false;  // its space's colours, as those of a Separation whose colourant is None
     bool interpolate = false;
     bool hasDecode = false;
     DecodeArray decode{};

@@ -35,6 +35,7 @@ KSAtom baseFamily(OvoObj space) {
 void selectFamily(Paint& paint, KSAtom family) {
     paint.family = family;
     paint.space = kNull;
+    paint.paintsNothing = false;
 }
 
 // Patterns are not painted, so what they fill keeps the colour that was set before them.
@@ -48,6 +49,7 @@ bool isOneNumber(KSAtom own) { return own == "Separation"_atom || own == "Indexe
 void selectSpace(Machine& machine, Paint& paint, OvoObj space) {
     paint.space = space;
     paint.family = baseFamily(space);
+    paint.paintsNothing = PDColorSpacePaintsNothing(space);
     if (!PDColorSpaceIsKnown(paint.family))
         machine.report(ContentError::UnknownColorSpace,
                        KSAtomGetString(std::exchange(paint.family, "DeviceGray"_atom)));
@@ -72,14 +74,15 @@ bool isToldOfAlready(const Paint& paint) {
 }
 
 // The tint transform is not run, so a tint is painted as the darkness of one ink: a full tint black, whatever the ink,
-// on the screen as on paper. An index is not looked up, and is painted black.
+// on the screen as on paper. An index is not looked up, and is painted black. Neither is said of a colour that paints
+// nothing, which is right as it is.
 void readOneNumber(Machine& machine, Paint& paint, Fixed number) {
     if (ownFamily(paint.space) == "Indexed"_atom) {
-        machine.report(ContentError::IndexedColorBlack);
+        if (!paint.paintsNothing) machine.report(ContentError::IndexedColorBlack);
         paint.color = grayColor(0);
         return;
     }
-    machine.report(ContentError::SeparationTintAsDarkness);
+    if (!paint.paintsNothing) machine.report(ContentError::SeparationTintAsDarkness);
     if (number < 0 || number > kFixedOne) machine.report(ContentError::ColorOutOfRange);
     paint.color = grayColor(kFullComponent - std::clamp(number, 0, kFullComponent));
 }
@@ -145,6 +148,13 @@ bool GFColorIsBlack(const GFColor& color) {
 bool GFColorIsWhite(const GFColor& color) {
     if (color.calibrated || color.kind == kGFLab) return false;
     return color.kind == kGFCMYK ? allNone(color, 4) : allFull(color, color.kind == kGFGray ? 1 : 3);
+}
+
+bool PDColorSpacePaintsNothing(OvoObj space) {
+    if (ownFamily(space) == "Indexed"_atom && isArray(space)) space = OvoArrayGet(space, 1);
+    if (ownFamily(space) != "Separation"_atom || !isArray(space)) return false;
+    const OvoObj colorant = OvoArrayGet(space, 1);
+    return isName(colorant) && atomText(OvoNameValue(colorant)) == "None";
 }
 
 bool PDColorSpaceIsKnown(KSAtom family) { return family == "Pattern"_atom || PDColorSpaceNumComps(family) != 0; }

@@ -17,6 +17,8 @@ bool GFColorIsBlack(const graphics::GFColor& color);
 bool GFColorIsWhite(const graphics::GFColor& color);
 
 bool PDColorSpaceIsKnown(KSAtom family);
+// A Separation whose colourant is None, itself or beneath an Indexed space: its colours leave the page as it is.
+bool PDColorSpacePaintsNothing(OvoObj space);
 // 0 for Pattern, and for a family that is not known.
 int PDColorSpaceNumComps(KSAtom family);
 

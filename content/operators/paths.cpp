@@ -82,6 +82,7 @@ bool coversUpdateArea(const Machine& machine, Element element) {
 void fill(Machine& machine, Element element) {
     if (machine.backgroundPending && coversUpdateArea(machine, element)) machine.backgroundPending = false;
     machine.paintBackground();
+    if (machine.state().fill.paintsNothing) return;
     PDContentSetFillColor(machine);
     element.path().paint& kPaintFill ? GFFill(machine.port()) : GFEOFill(machine.port());
 }
@@ -114,6 +115,7 @@ bool PDContentStrokeThinLine(Machine& machine, Element element) {
 
 void stroke(Machine& machine, Element element) {
     machine.paintBackground();
+    if (machine.state().stroke.paintsNothing) return;
     if (!machine.state().colorFixed) PDContentSetDeviceColor(machine, machine.state().stroke);
     if (!PDContentStrokeThinLine(machine, element)) GFStroke(machine.port());
 }

@@ -5,6 +5,7 @@
 #include "content/errors.h"
 #include "content/images/decode.h"
 #include "content/images/dictionary.h"
+#include "content/machine.h"
 #include "content/operators/color.h"
 #include "content/postscript/color_spaces.h"
 #include "content/postscript/data.h"
@@ -37,15 +38,23 @@ OvoObj soleJpegFilter(const PDImageRec& image) {
     return isDCT(filter) ? filter : kNull;
 }
 
-// The rows of the image that its data fills, as the screen counts them when it reads the image from its stream: the
-// JPEG's samples run on from row to row, and a row cut short is left out. (A small image that is kept in memory is
-// filled out with zeros instead, on the screen and here alike.)
+// The rows that a JPEG's samples fill, which its frame tells without decoding it: they run on from row to row.
 std::optional<int32_t> rowsOfJpeg(const PDImageRec& image) {
-    if (isNull(soleJpegFilter(image)) || image.rowBytes == 0) return std::nullopt;
+    if (isNull(soleJpegFilter(image))) return std::nullopt;
     const std::optional<JpegFrame> frame = readJpegFrame(image.stream);
     if (!frame) return std::nullopt;
     const int64_t samples = int64_t(frame->width) * frame->height * frame->components;
     return int32_t(std::min<int64_t>(image.height, samples / image.rowBytes));
+}
+
+// The rows of the image that its data fills, as the screen counts them when it reads the image from its stream: the
+// whole rows that are there, and a row cut short left out. Data other than a JPEG is read through once to count it.
+// (A small image that is kept in memory is filled out with zeros instead, on the screen and here alike.)
+int32_t rowsOfData(const PDImageRec& image) {
+    if (!image.data.empty() || image.rowBytes == 0) return image.height;
+    if (const std::optional<int32_t> rows = rowsOfJpeg(image)) return *rows;
+    const OwnedStream source(OvoStreamOpenStm(image.stream, OvoOpenFiltered));
+    return int32_t(source->skip(image.dataLength) / image.rowBytes);
 }
 
 bool jpegFitsImage(const PDImageRec& image) {
@@ -75,10 +84,11 @@ public:
           passThrough_(!inProcedure && canPassThrough(out, image)),
           hasDecode_(!PDImageDecodeIsDefault(image) || isLab()),
           applyDecode_(hasDecode_ && out.isLevel1() && !image.imageMask),
-          rows_(passThrough_ || !image.data.empty() ? image.height : rowsOfJpeg(image).value_or(image.height)),
+          rows_(passThrough_ ? image.height : rowsOfData(image)),
           dataLength_(rows_ == image.height ? image.dataLength : size_t(rows_) * image.rowBytes) {}
 
     void write() const {
+        if (rows_ < image_.height && out_.machine) out_.machine->tell(ContentError::ImageDataTooShort);
         if (rows_ == 0) return;
         if (rows_ < image_.height) placeTopRows();
         put("BI\r");
@@ -215,7 +225,7 @@ private:
         require(encoders.close(), ObjectError::WriteFailed);
     }
 
-    // The chunks add up to exactly the image's size: the printer would take more for program, and make up less from it.
+    // The chunks add up to exactly the rows sent: the printer would take more for program, and make up less from it.
     template <class Take>
     void forEachChunk(size_t chunkBytes, Take take) const {
         const OwnedStream source(image_.data.empty() ? OvoStreamOpenStm(image_.stream, OvoOpenFiltered) : nullptr);
@@ -224,9 +234,9 @@ private:
             const MutableBytes chunk(buffer.get(), std::min(chunkBytes, dataLength_ - done));
             if (!source) {
                 std::copy_n(image_.data.data() + done, chunk.size(), chunk.data());
-            } else if (const size_t count = source->read(chunk.data(), chunk.size()); count < chunk.size()) {
-                require(dataLength_ - done - count <= kMaxMissingBytes, ContentError::ImageDataTooShort);
-                std::fill(chunk.begin() + ptrdiff_t(count), chunk.end(), 0);
+            } else {
+                // Only the rows that were counted are asked for.
+                require(source->read(chunk.data(), chunk.size()) == chunk.size(), ContentError::ImageDataTooShort);
             }
             if (applyDecode_) PDImageApplyDecode(image_, chunk);
             take(chunk);
@@ -246,7 +256,9 @@ private:
 }  // namespace
 
 void PSEmitImage(const PSOutput& out, const PDImageRec& image, bool inProcedure) {
-    if (image.dataLength == 0 || (image.data.empty() && !image.hasStream())) return;
+    // A mask in such a colour is left out by the prolog, which knows the colour only when it paints.
+    const bool paintsNothing = image.paintsNothing && !image.imageMask;
+    if (paintsNothing || image.dataLength == 0 || (image.data.empty() && !image.hasStream())) return;
     const ScopeExit unload([&] {
         if (image.hasStream()) OvoObjUnloadTree(image.stream);
     });

@@ -6,6 +6,7 @@
 #include <vern/content/postscript.h>
 
 #include "content/forms.h"
+#include "content/operators/color.h"
 #include "content/page_content.h"
 #include "content/postscript/color_spaces.h"
 #include "content/postscript/data.h"
@@ -98,7 +99,8 @@ private:
         if (name == KSAtomNull || !hasFamily || formNames_.contains(name)) return;
         put("userdict ");
         putName(name);
-        PSEmitCIEColorSpace(out_, space);
+        // The prolog's own name for a space whose colours paint nothing.
+        PDColorSpacePaintsNothing(space) ? put("/None") : PSEmitCIEColorSpace(out_, space);
         put(" put\r");
     }
 

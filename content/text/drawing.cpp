@@ -51,14 +51,18 @@ void setColor(Machine& machine, const Paint& paint) {
 }
 
 void PDTextDrawString(Machine& machine, const PDTextGlyphRun& run, const Paint& fill, const Paint& stroke) {
-    if (run.font->isType3()) return PDType3DrawGlyphs(machine, run, fill);
+    // A Type 3 glyph that sets a colour of its own is left out too, as the printer leaves it out.
+    if (run.font->isType3()) {
+        if (!fill.paintsNothing) PDType3DrawGlyphs(machine, run, fill);
+        return;
+    }
 
     TextState& text = machine.text();
-    if (text.fills() && canRenderText(machine)) {
+    if (text.fills() && canRenderText(machine) && !fill.paintsNothing) {
         setColor(machine, fill);
         fillText(machine, run, fill);
     }
-    if (text.strokes() && machine.setup.textServer) {
+    if (text.strokes() && machine.setup.textServer && !stroke.paintsNothing) {
         setColor(machine, stroke);
         strokeOutlines(machine, run);
     }

@@ -24,7 +24,7 @@ struct PDGreekRec {
 
 Paint PDTextGreekColor(const PDGState& state) {
     const Paint& paint = state.text.strokes() ? state.stroke : state.fill;
-    return GFColorIsBlack(paint.color) ? Paint{.color = grayColor(kBarGray)} : paint;
+    return GFColorIsBlack(paint.color) && !paint.paintsNothing ? Paint{.color = grayColor(kBarGray)} : paint;
 }
 
 Rect16 nearestPixels(const FixedRect& rect) {
@@ -56,6 +56,7 @@ void drawBar(const PDGreekRec& text, uint32_t flags, GFPort port, Rect16 clipBox
     if (!clipMode) return;
 
     const Paint paint = PDTextGreekColor(machine.state());
+    if (paint.paintsNothing) return;
     const bool liesAlongAxis = (matrix.b | matrix.c) == 0 || (matrix.a | matrix.d) == 0;
     if (liesAlongAxis && *clipMode == kFSClipNone && fillThroughServer(machine, nearestPixels(onDevice), paint)) return;
 

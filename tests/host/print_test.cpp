@@ -157,19 +157,31 @@ TEST(PrintTest, ScnAndSCNSetColoursAsScAndSCDo) {
 
 // A tint is not converted through its ink's colour, so it is painted as the darkness of one ink, whatever the space
 // beneath it, and an index, which is not looked up, black: on the screen and on paper alike, and so told. The inks
-// here are black and the tables black at the index shown, so that the interpreter, which converts them, agrees.
+// here are black and the tables black at the index shown, so that the interpreter, which converts them, agrees. The
+// colourant None paints nothing at all, in fills, strokes, text, images and masks, and All the darkness of its tint.
 TEST(PrintTest, SpotColoursAreTheSameOnScreenAndPaperOverAnySpace) {
     const std::string calGray = "[/CalGray << /WhitePoint [0.9505 1 1.089] /Gamma 2.2 >>]";
-    const auto ink = [](const std::string& alternate, const std::string& none, const std::string& full) {
-        return "[/Separation /Black " + alternate + " << /FunctionType 2 /Domain [0 1] /C0 [" + none + "] /C1 [" +
-               full + "] /N 1 >>]";
+    const auto separation = [](const std::string& colorant, const std::string& alternate, const std::string& none,
+                               const std::string& full) {
+        return "[/Separation /" + colorant + " " + alternate + " << /FunctionType 2 /Domain [0 1] /C0 [" + none +
+               "] /C1 [" + full + "] /N 1 >>]";
     };
+    const auto ink = [&](const std::string& alternate, const std::string& none, const std::string& full) {
+        return separation("Black", alternate, none, full);
+    };
+    const std::string gray = separation("None", "/DeviceGray", "1", "0");
+    // Over blue, in the space /S, and the image /I in it too.
+    const std::string marks =
+        "0 0 1 rg 0 0 200 120 re f /S cs /S CS 1 sc 1 SC 10 10 40 40 re f 8 w 60 30 m 100 30 l S "
+        "BT /F 30 Tf 110 15 Td (H) Tj 2 Tr 30 0 Td (H) Tj ET q 20 0 0 20 10 70 cm /M Do Q q 20 0 0 20 40 70 cm /I Do Q "
+        "0 1 0 rg 150 70 20 20 re f";
     const std::string tints =
         "/S cs 1 sc 10 10 40 40 re f 0.5 scn 60 10 40 40 re f /S CS 0.5 SC 8 w 120 30 m 180 30 l S";
     const std::string indexes = "/S cs 1 sc 10 10 40 40 re f 1 scn 60 10 40 40 re f /S CS 1 SC 8 w 120 30 m 180 30 l S";
     const std::string tintTold = "is painted as a grey as dark as its tint (a full tint black), whatever its ink";
     const std::string indexTold =
         "an Indexed colour given by its index alone, which is not looked up, is painted black";
+    const std::string unpainted;  // and neither of the others is told
     const struct {
         std::string space, content, told;
     } cases[] = {
@@ -182,19 +194,35 @@ TEST(PrintTest, SpotColoursAreTheSameOnScreenAndPaperOverAnySpace) {
         // Controls: these were painted black on both already.
         {"[/Indexed /DeviceRGB 1 <FFFFFF000000>]", indexes, indexTold},
         {"[/Indexed /DeviceCMYK 1 <00000000000000FF>]", indexes, indexTold},
+        {gray, marks, unpainted},
+        {separation("None", "/DeviceCMYK", "0 0 0 0", "0 0 0 1"), marks, unpainted},
+        {"[/Indexed " + gray + " 1 <00FF>]", marks, unpainted},
+        // Controls: All paints the darkness of its tint, as Black does.
+        {separation("All", "/DeviceGray", "1", "0"), marks, tintTold},
+        {ink("/DeviceGray", "1", "0"), marks, tintTold},
     };
     for (const auto& [space, content, told] : cases) {
         SCOPED_TRACE(space);
-        const std::string pdf = document(content, "/ColorSpace << /S " + space + " >>");
+        using Told = testing::Matcher<const std::string&>;
+        const Told tells =
+            told.empty()
+                ? Told(testing::Not(testing::AnyOf(HasSubstr(tintTold), HasSubstr(indexTold), HasSubstr("greys"))))
+                : Told(HasSubstr(told));
+        const std::string pdf = document(
+            content, "/ColorSpace << /S " + space + " >> /XObject << /I 5 0 R /M 6 0 R >> /Font << /F 7 0 R >>",
+            {PdfBuilder::stream("/Subtype /Image /Width 2 /Height 2 /BitsPerComponent 8 /ColorSpace " + space,
+                                "\x00\x55\xAA\xFF"s),
+             PdfBuilder::stream("/Subtype /Image /Width 2 /Height 2 /ImageMask true", "\x80\x40"),
+             "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
         for (const int dpi : {72, 144}) {
             const Outcome drawn = runVern("render --dpi " + std::to_string(dpi) + " -o -", pdf);
             EXPECT_EQ(drawn.status, 0);
-            EXPECT_THAT(drawn.err, HasSubstr(told));
+            EXPECT_THAT(drawn.err, tells);
             const std::vector<Sheet> screen = sheetsOf(drawn.out);
             expectAlike(screen, ghostscript(pdf, dpi));
             if (dpi == 144) expectOnEveryPrinter(pdf, screen, 8);
         }
-        EXPECT_THAT(runVern("print", pdf).err, HasSubstr(told));
+        EXPECT_THAT(runVern("print", pdf).err, tells);
     }
 }
 
@@ -289,6 +317,48 @@ TEST(PrintTest, AJpegGoesAsItIsOnlyWhereItsFrameIsTheImage) {
         const std::string binary = jobFor(pdf, "--level 2 --binary");
         EXPECT_EQ(binary.find("/Filter /DCTDecode") != binary.npos, passes);
         expectAlike(ghostscript(binary), screen, 8);
+    }
+}
+
+// Where an image that is read from its stream has too little data, the screen draws the whole rows that are there, in
+// their place at the top, and leaves out the rest: the page beneath shows through, and so it does on paper. The images
+// are large enough not to be kept in memory, where they would be filled out, and of one grey, so that only where they
+// end can differ. A zero would paint black, or white where Decode inverts, or the mask's red.
+TEST(PrintTest, AnImageThatFallsShortIsPrintedAsFarAsItsDataGoes) {
+    const struct {
+        const char* what;
+        int width, height;
+        std::string entries;
+        int rowBytes;
+        double rowsGiven;
+    } images[] = {
+        {"grey", 200, 200, "/BitsPerComponent 8 /ColorSpace /DeviceGray", 200, 0.5},
+        {"colour", 120, 120, "/BitsPerComponent 8 /ColorSpace /DeviceRGB", 360, 0.5},
+        {"a mask", 800, 400, "/ImageMask true", 100, 0.5},
+        {"an inverting Decode", 200, 200, "/BitsPerComponent 8 /ColorSpace /DeviceGray /Decode [1 0]", 200, 0.5},
+        {"grey, less than a row", 200, 200, "/BitsPerComponent 8 /ColorSpace /DeviceGray", 200, 0.6 / 200},
+        {"a mask, less than a row", 800, 400, "/ImageMask true", 100, 0.6 / 400},
+        // Controls: all there, or a row and a half of a small image, which the screen keeps and fills out.
+        {"grey, all there", 200, 200, "/BitsPerComponent 8 /ColorSpace /DeviceGray", 200, 1},
+        {"a mask, all there", 800, 400, "/ImageMask true", 100, 1},
+        {"a small image", 20, 20, "/BitsPerComponent 8 /ColorSpace /DeviceGray", 20, 1.5 / 20},
+    };
+    for (const auto& [what, width, height, entries, rowBytes, rowsGiven] : images) {
+        SCOPED_TRACE(what);
+        const auto bytes = size_t(rowsGiven * height * rowBytes);
+        const std::string pdf =
+            document("0 0 1 rg 10 10 100 100 re f 1 0 0 rg q 80 0 0 80 20 20 cm /I Do Q", "/XObject << /I 5 0 R >>",
+                     {PdfBuilder::stream("/Subtype /Image /Width " + std::to_string(width) + " /Height " +
+                                             std::to_string(height) + " " + entries,
+                                         std::string(bytes, '\x55'))});
+        const auto toldShort = [&](const Outcome& outcome) {
+            EXPECT_EQ(outcome.status, 0);
+            return outcome.err.find("an image has too little data") != std::string::npos;
+        };
+        const Outcome drawn = runVern("render -o -", pdf);
+        EXPECT_EQ(toldShort(drawn), rowsGiven < 1);
+        expectOnEveryPrinter(pdf, sheetsOf(drawn.out), 8);
+        EXPECT_EQ(toldShort(runVern("print", pdf)), rowsGiven < 1);
     }
 }
 

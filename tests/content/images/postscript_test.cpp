@@ -53,7 +53,6 @@ TEST_F(PSImageTest, FormsOfAnImage) {
     } cases[] = {
         {"", "ab", 1, kBinary, gray + "ID ab"},
         {"", "abc", 1, kBinary | kFromStream, gray + "ID ab"},
-        {"", "a", 1, kBinary | kFromStream, gray + "ID a\0"s},
         {"/D [1 0]", "\x01\x02", 1, 0, gray + "\t/Filter /ASCIIHexDecode\rID\rFEFD>"},
         {"/D [0.5 2]", "\x00\xAB"s, 1, kBinary, gray + "ID \x80\xFF"},
         {"/CS [/Separation /Ink /G null]", "\x01\x02", 1, kBinary, gray + "ID \xFE\xFD"},
@@ -74,6 +73,19 @@ TEST_F(PSImageTest, FormsOfAnImage) {
     }
 }
 
+// As on the screen, an image that is read from its stream goes as far as its whole rows go, at the top of its place.
+TEST_F(PSImageTest, AnImageFromItsStreamGoesAsFarAsItsWholeRows) {
+    load("/W 2 /H 4 /BPC 8", "abcde", kFromStream);
+    EXPECT_EQ(print(1, kBinary),
+              "q 1 0 0 0.5 0 0.5 cm\rBI\r\t/Width 2\r\t/Height 2\r\t/BitsPerComponent 8\r\t/ColorSpace /DeviceGray\r"
+              "ID abcd    \rEI\rQ\r");
+    load("/W 2 /H 1 /BPC 8", "a", kFromStream);
+    EXPECT_EQ(print(1, kBinary), "");
+    // Far more is missing than any file would lack: there is still nothing to send, not an error.
+    load("/W 65535 /H 65535 /BPC 8", "a lie");
+    EXPECT_EQ(print(2), "");
+}
+
 TEST_F(PSImageTest, PackedSamplesAreDecodedComponentByComponent) {
     load("/W 1 /H 2 /BPC 2 /CS /RGB /D [0 1 1 0 0 0]", "\x5C\xBC");
     EXPECT_NE(print(1, kBinary).find("ID \x60\x80 "), std::string::npos);
@@ -92,9 +104,6 @@ TEST_F(PSImageTest, AnAsciiChannelTakesOnlyAsciiStreamsAsTheyAre) {
         "{ 2 { in 45000 string readstring pop print } repeat quit } exec\n";
     EXPECT_TRUE(pipeThrough("gs -q -dNODISPLAY -", program + text.substr(text.find(start) + start.size())) == samples);
     EXPECT_RAISES(ContentError::ImageTooLargeForProcedure, print(2, kInProcedure));
-
-    load("/W 65535 /H 65535 /BPC 8", "a lie");
-    EXPECT_RAISES(ContentError::ImageDataTooShort, print(2));
 }
 
 // Ghostscript is asked for the RGB of one colour in each space.
