@@ -140,10 +140,14 @@ std::string Document::takeDetailOf(KSErrorCode error) {
 // hold the page's own error, already told.
 void Document::passOnWarnings(int pageNumber, KSErrorCode told) {
     takeLog();
+    // The library says by name which operator it did not know first, and then, without a name, that there were more:
+    // the page is told of them once, by the name.
+    const bool namesAnOperator =
+        std::ranges::find(logged_, kContentErrorUnrecognizedOperator, &Logged::code) != logged_.end();
     for (Logged& entry : std::exchange(logged_, {})) {
         const KSErrorCode code = entry.code;
         const bool hasDetail = !entry.detail.empty();
-        if (code == told) continue;
+        if (code == told || (code == kContentErrorUnknownOperator && namesAnOperator)) continue;
         // A font whose program draws its own glyphs where the encoding has bullets loses only its words.
         if (code == kDocErrorWinAnsiBulletsCopied && !unread_.tellsOfWordLosses()) continue;
         std::string named = std::move(entry.detail);

@@ -71,6 +71,8 @@ void PDInlineImageReadData(Machine& machine, KSStm content, OvoObj dict, PDImage
     // Past the end marker of each filter. `detach` would do so too, but lose the news that the file is busy.
     for (KSStm filter = chain.get(); filter != content; filter = filter->next()) filter->skip(SIZE_MAX);
 } catch (const Error& error) {
+    // The page stops here, and its log says what the image lacks, as for an image that is not inline.
+    if (error.is(ObjectError::UnknownFilter, ObjectError::BadJpeg)) tellImageError(machine, error, dict);
     raise(imageErrorCode(error));
 }
 

@@ -319,22 +319,30 @@ TEST(Losses, AJpegThatCannotBeDecodedFailsEachPageThatShowsIt) {
 }
 
 // Each page that fails on an image names what that image lacks, and nothing after it: the filter that is not read,
-// whatever other filters the document uses, or the kind of JPEG image. The last page's image is read, and its page
-// says nothing. The large images are read as they are drawn, the small ones before.
+// whatever other filters the document uses, or the kind of JPEG image, for an image of the document's or one that
+// stands in the content. The last page's image is read, and its page says nothing. The large images are read as they
+// are drawn, the small ones before.
 TEST(Losses, EachPageNamesWhatItsOwnImageLacks) {
     struct Row {
         const char* what;
         std::string image;
         std::string told;  // nothing for a page that is drawn whole
+        std::string content = "90 0 0 90 5 5 cm /Im Do";
     };
     const auto image = [](int side, const std::string& entries, const std::string& data) {
         return PdfBuilder::stream("/Subtype /Image /Width " + std::to_string(side) + " /Height " +
                                       std::to_string(side) + " /BitsPerComponent 8 /ColorSpace /DeviceRGB " + entries,
                                   data);
     };
-    const auto jpeg = [&](int side, const std::string& options) {
+    const auto jpegData = [](int side, const std::string& options) {
         const std::string scans = "printf '0;\\n1;\\n2;\\n' >scans && ";
-        return image(side, "/Filter /DCTDecode", pipeThrough(scans + "cjpeg " + options, samplePicture(side, side, 3)));
+        return pipeThrough(scans + "cjpeg " + options, samplePicture(side, side, 3));
+    };
+    const auto jpeg = [&](int side, const std::string& options) {
+        return image(side, "/Filter /DCTDecode", jpegData(side, options));
+    };
+    const auto inlined = [](const std::string& filter, const std::string& data) {
+        return "q 90 0 0 90 5 5 cm BI /W 16 /H 16 /BPC 8 /CS /RGB /F " + filter + " ID " + data + " EI Q";
     };
     const std::string lacks = "an image uses a filter that the library does not have ";
     const std::string notDecoded = ", which the library does not decode";
@@ -350,6 +358,11 @@ TEST(Losses, EachPageNamesWhatItsOwnImageLacks) {
          "a JPEG image is sequential, with its components in separate scans" + notDecoded},
         {"arithmetic-coded", jpeg(16, "-arithmetic"), "a JPEG image is arithmetic-coded" + notDecoded},
         {"cut short", jpeg(16, "").substr(0, 400), "a JPEG image is damaged"},
+        {"inline, JPEG 2000", "null", lacks + "(JPXDecode)", inlined("/JPXDecode", "\xFF\x4F\xFF\x51")},
+        {"inline, behind a filter that is read", "null", lacks + "(JBIG2Decode)",
+         inlined("[/AHx /JBIG2Decode]", "00>")},
+        {"inline, progressive", "null", "a JPEG image is progressive" + notDecoded,
+         inlined("/DCT", jpegData(16, "-progressive"))},
         {"sequential", jpeg(16, ""), ""},
     };
     PdfBuilder pdf;
@@ -363,7 +376,7 @@ TEST(Losses, EachPageNamesWhatItsOwnImageLacks) {
         const int first = 3 + 3 * page;
         pdf.add("<< /Type /Page /Parent 2 0 R /Resources << /XObject << /Im " + PdfBuilder::ref(first + 2) +
                 " >> >> /Contents " + PdfBuilder::ref(first + 1) + " >>");
-        pdf.addStream("", "90 0 0 90 5 5 cm /Im Do");
+        pdf.addStream("", rows[page].content);
         pdf.add(rows[page].image);
         if (!rows[page].told.empty())
             expected += "vern: in.pdf: page " + std::to_string(page + 1) + ": " + rows[page].told + "\n";
