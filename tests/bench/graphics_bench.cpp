@@ -89,7 +89,8 @@ void scaleImage(benchmark::State& state, int16_t width, int16_t height, uint16_t
     std::vector<uint8_t> band(static_cast<size_t>(bandRows * rowBytes));
     std::minstd_rand random;
     for (uint8_t& byte : band) byte = static_cast<uint8_t>(random());
-    GFImageDesc image{{0, 0, width, 0}, band.data(), rowBytes, uint16_t(bitsPerPixel == 24 ? kGFRGB : kGFGray), bitsPerPixel};
+    GFImageDesc image{
+        {0, 0, width, 0}, band.data(), rowBytes, uint16_t(bitsPerPixel == 24 ? kGFRGB : kGFGray), bitsPerPixel};
     const GFImageMode mode = bitsPerPixel == 1 ? GFImageMode::Mask : GFImageMode::Plain;
 
     const Page page;
