@@ -246,9 +246,17 @@ private:
     void forEachChunk(size_t chunkBytes, Take take) const {
         const uint8_t* const memory = !image_.data.empty() ? image_.data.data() : data_.held.get();
         const OwnedStream source(memory ? nullptr : OvoStreamOpenStm(image_.stream, OvoOpenFiltered));
-        const auto buffer = makeUninitialized<uint8_t>(chunkBytes);
+        // Samples in memory go as they are, unless a Decode must be applied to a copy of them.
+        const bool sendsMemory = memory && !applyDecode_;
+        Block<uint8_t[]> buffer;
+        if (!sendsMemory) buffer = makeUninitialized<uint8_t>(chunkBytes);
         for (size_t done = 0; done < dataLength_; done += chunkBytes) {
-            const MutableBytes chunk(buffer.get(), std::min(chunkBytes, dataLength_ - done));
+            const size_t size = std::min(chunkBytes, dataLength_ - done);
+            if (sendsMemory) {
+                take(Bytes(memory + done, size));
+                continue;
+            }
+            const MutableBytes chunk(buffer.get(), size);
             if (memory) {
                 std::copy_n(memory + done, chunk.size(), chunk.data());
             } else {
