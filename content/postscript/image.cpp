@@ -47,14 +47,29 @@ std::optional<int32_t> rowsOfJpeg(const PDImageRec& image) {
     return int32_t(std::min<int64_t>(image.height, samples / image.rowBytes));
 }
 
+// Samples read from the image's stream before anything is written, so that one reading both counts the whole rows that
+// are there and keeps them to be sent. An image too large to hold is read through once to count its rows, and again
+// as it is sent.
+constexpr size_t kMaxHeldBytes = size_t(4) << 20;
+
+struct ImageData {
+    int32_t rows;           // that the data fills
+    Block<uint8_t[]> held;  // the samples, when they were read to count the rows
+    size_t heldLength = 0;
+};
+
 // The rows of the image that its data fills, as the screen counts them when it reads the image from its stream: the
-// whole rows that are there, and a row cut short left out. Data other than a JPEG is read through once to count it.
-// (A small image that is kept in memory is filled out with zeros instead, on the screen and here alike.)
-int32_t rowsOfData(const PDImageRec& image) {
-    if (!image.data.empty() || image.rowBytes == 0) return image.height;
-    if (const std::optional<int32_t> rows = rowsOfJpeg(image)) return *rows;
+// whole rows that are there, and a row cut short left out. (A small image that is kept in memory is filled out with
+// zeros instead, on the screen and here alike.)
+ImageData readImageData(const PDImageRec& image) {
+    if (!image.data.empty() || image.rowBytes == 0) return {image.height, nullptr};
+    if (const std::optional<int32_t> rows = rowsOfJpeg(image)) return {*rows, nullptr};
     const OwnedStream source(OvoStreamOpenStm(image.stream, OvoOpenFiltered));
-    return int32_t(source->skip(image.dataLength) / image.rowBytes);
+    if (image.dataLength > kMaxHeldBytes) return {int32_t(source->skip(image.dataLength) / image.rowBytes), nullptr};
+    ImageData data{0, makeUninitialized<uint8_t>(image.dataLength)};
+    data.heldLength = source->read(data.held.get(), image.dataLength);
+    data.rows = int32_t(data.heldLength / image.rowBytes);
+    return data;
 }
 
 bool jpegFitsImage(const PDImageRec& image) {
@@ -84,7 +99,8 @@ public:
           passThrough_(!inProcedure && canPassThrough(out, image)),
           hasDecode_(!PDImageDecodeIsDefault(image) || isLab()),
           applyDecode_(hasDecode_ && out.isLevel1() && !image.imageMask),
-          rows_(passThrough_ ? image.height : rowsOfData(image)),
+          data_(passThrough_ ? ImageData{image.height, nullptr} : readImageData(image)),
+          rows_(data_.rows),
           dataLength_(rows_ == image.height ? image.dataLength : size_t(rows_) * image.rowBytes) {}
 
     void write() const {
@@ -228,12 +244,21 @@ private:
     // The chunks add up to exactly the rows sent: the printer would take more for program, and make up less from it.
     template <class Take>
     void forEachChunk(size_t chunkBytes, Take take) const {
-        const OwnedStream source(image_.data.empty() ? OvoStreamOpenStm(image_.stream, OvoOpenFiltered) : nullptr);
-        const auto buffer = makeUninitialized<uint8_t>(chunkBytes);
+        const uint8_t* const memory = !image_.data.empty() ? image_.data.data() : data_.held.get();
+        const OwnedStream source(memory ? nullptr : OvoStreamOpenStm(image_.stream, OvoOpenFiltered));
+        // Samples in memory go as they are, unless a Decode must be applied to a copy of them.
+        const bool sendsMemory = memory && !applyDecode_;
+        Block<uint8_t[]> buffer;
+        if (!sendsMemory) buffer = makeUninitialized<uint8_t>(chunkBytes);
         for (size_t done = 0; done < dataLength_; done += chunkBytes) {
-            const MutableBytes chunk(buffer.get(), std::min(chunkBytes, dataLength_ - done));
-            if (!source) {
-                std::copy_n(image_.data.data() + done, chunk.size(), chunk.data());
+            const size_t size = std::min(chunkBytes, dataLength_ - done);
+            if (sendsMemory) {
+                take(Bytes(memory + done, size));
+                continue;
+            }
+            const MutableBytes chunk(buffer.get(), size);
+            if (memory) {
+                std::copy_n(memory + done, chunk.size(), chunk.data());
             } else {
                 // Only the rows that were counted are asked for.
                 require(source->read(chunk.data(), chunk.size()) == chunk.size(), ContentError::ImageDataTooShort);
@@ -249,7 +274,8 @@ private:
     bool passThrough_;
     bool hasDecode_;    // one that the printer would not assume
     bool applyDecode_;  // to the samples, because level 1 has no Decode
-    int32_t rows_;      // that the data fills
+    ImageData data_;
+    int32_t rows_;  // that the data fills
     size_t dataLength_;
 };
 

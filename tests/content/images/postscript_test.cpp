@@ -81,6 +81,13 @@ TEST_F(PSImageTest, AnImageFromItsStreamGoesAsFarAsItsWholeRows) {
               "ID abcd    \rEI\rQ\r");
     load("/W 2 /H 1 /BPC 8", "a", kFromStream);
     EXPECT_EQ(print(1, kBinary), "");
+    // Too many samples to hold while they are counted: they are read again to be sent.
+    constexpr size_t kWidth = 4096, kRowsThere = 1030;
+    const std::string samples = noise(kWidth * kRowsThere + 7);
+    load("/W 4096 /H 1100 /BPC 8", samples, kFromStream);
+    const std::string text = print(1, kBinary);
+    EXPECT_NE(text.find("\t/Height 1030\r"), std::string::npos);
+    EXPECT_TRUE(text.find("ID " + samples.substr(0, kWidth * kRowsThere) + "    \rEI\rQ\r") != std::string::npos);
     // Far more is missing than any file would lack: there is still nothing to send, not an error.
     load("/W 65535 /H 65535 /BPC 8", "a lie");
     EXPECT_EQ(print(2), "");
