@@ -341,8 +341,8 @@ TEST(Warnings, NameAFontWhoseLettersOnlyItsMapGivesOnceForBothCauses) {
     EXPECT_THAT(warningsIn(run.err), testing::Contains(HasSubstr("Greek")).Times(1)) << run.err;
 }
 
-// Each page tells every kind of problem that it has, however many kinds it has: the library's log holds three, and
-// what comes after is read too. A clamped number is told on each page that has one.
+// Each page tells every kind of problem that it has, however many kinds it has and whatever an earlier page told: the
+// library's log holds three, and what comes after is read too.
 TEST(Warnings, TellEveryKindOfProblemOnEachPageThatHasIt) {
     const auto twoPages = [](const std::string& first, const std::string& second) {
         PdfBuilder pdf;
@@ -403,7 +403,19 @@ TEST(Warnings, TellEveryKindOfProblemOnEachPageThatHasIt) {
          {std::string("page 1: ") + frob, "page 1: warning: a font is missing from the page's resources (Gone)",
           "page 1: warning: an image or form is missing from the page's resources (Absent)",
           std::string("page 1: ") + big, std::string("page 2: ") + frob,
-          "page 2: warning: a font is missing from the page's resources (Gone)", std::string("page 2: ") + big}},
+          "page 2: warning: a font is missing from the page's resources (Gone)",
+          "page 2: warning: an image or form is missing from the page's resources (Absent)",
+          std::string("page 2: ") + big}},
+        {"a missing image alone on each page",
+         "/Absent Do",
+         "/Absent Do",
+         {"page 1: warning: an image or form is missing from the page's resources (Absent)",
+          "page 2: warning: an image or form is missing from the page's resources (Absent)"}},
+        {"too little image data on each page",
+         "/Im Do",
+         "/Im Do",
+         {"page 1: warning: an image has too little data", "page 2: warning: an image has too little data"}},
+        {"nothing wrong", "0 0 m 9 9 l S", "BT /C 9 Tf ET", {}},
     };
     for (const Row& row : rows) {
         const Outcome run = runVern("render --dpi 9 -o -", twoPages(row.first, row.second));
@@ -541,7 +553,8 @@ TEST(Warnings, NameAFormOnlyForWhatThePageDoesNotHold) {
          // The image is looked up in the page's resources, and is not drawn at all.
          {"the form Fm has resources of its own", "the pattern P is not painted",
           "a pattern is missing from the page's resources or cannot be used (P)",
-          "an image or form is missing from the page's resources (Im)"}},
+          "page 1: warning: an image or form is missing from the page's resources (Im)",
+          "page 2: warning: an image or form is missing from the page's resources (Im)"}},
         {"a font of its own",
          formWith("/Font << /G " + courier + " >>", "BT /G 9 Tf (a) Tj ET"),
          {"the form Fm has resources of its own, which are not read: it uses what the page's resources hold under the "
@@ -604,7 +617,7 @@ TEST(Warnings, NameWhatAFormOrPatternLosesByItsOwnResourcesAsTheCause) {
          {form("", "/Fm Do")},
          1,
          {"page 1: a form cannot be read", "page 1: warning: content draws itself, or is nested too deeply",
-          "page 2: a form cannot be read"}},
+          "page 2: a form cannot be read", "page 2: warning: content draws itself, or is nested too deeply"}},
         {"a colour in the form's own space",
          "/Fm Do",
          "/XObject << /Fm 7 0 R >> /ColorSpace << /CS0 /DeviceGray >>",
@@ -612,7 +625,8 @@ TEST(Warnings, NameWhatAFormOrPatternLosesByItsOwnResourcesAsTheCause) {
          0,
          {"page 1: warning: the form Fm has resources of its own, which are not read: it uses what the page's "
           "resources hold under the name CS0",
-          "page 1: warning: a colour has the wrong number of components"}},
+          "page 1: warning: a colour has the wrong number of components",
+          "page 2: warning: a colour has the wrong number of components"}},
         {"an image of a pattern's own",
          "/Pattern cs /P scn 0 0 9 9 re f",
          "/Pattern << /P 7 0 R >>",
@@ -631,8 +645,8 @@ TEST(Warnings, NameWhatAFormOrPatternLosesByItsOwnResourcesAsTheCause) {
           image},
          0,
          {"page 1: warning: the pattern P is not painted",
-          "page 1: warning: an image or form is missing from the "
-          "page's resources (Im)"}},
+          "page 1: warning: an image or form is missing from the page's resources (Im)",
+          "page 2: warning: an image or form is missing from the page's resources (Im)"}},
     };
     for (const auto& test : cases) {
         for (const char* command : {"render --dpi 9 -o -", "print"}) {
