@@ -350,7 +350,7 @@ TEST(Warnings, TellEveryKindOfProblemOnEachPageThatHasIt) {
         pdf.add("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 100 100] >>");
         pdf.add("<< /Type /Page /Parent 2 0 R /Resources 5 0 R /Contents 6 0 R >>");
         pdf.add("<< /Type /Page /Parent 2 0 R /Resources 5 0 R /Contents 7 0 R >>");
-        pdf.add("<< /Font << /C 8 0 R >> /XObject << /Im 10 0 R >> >>");
+        pdf.add("<< /Font << /C 8 0 R >> /XObject << /Im 10 0 R /Fm 11 0 R >> >>");
         pdf.addStream("", first);
         pdf.addStream("", second);
         pdf.add(
@@ -358,6 +358,7 @@ TEST(Warnings, TellEveryKindOfProblemOnEachPageThatHasIt) {
             "<< /FontName /Cut /Flags 32 /FontBBox [0 0 900 900] /ItalicAngle 0 /StemV 80 /FontFile 9 0 R >> >>");
         pdf.addStream("/Length1 99 /Length2 0 /Length3 0", "%!FontType1-1.0: Cut");
         pdf.addStream("/Subtype /Image /Width 9 /Height 9 /BitsPerComponent 8 /ColorSpace /DeviceGray", "\x80");
+        pdf.addStream("/Subtype /Form /BBox [0 0 9 9]", "frob 0 0 m 90000 9 l S");
         return pdf.finish();
     };
     // The parser reads a few dozen operands at a time, and the drawing of each batch follows it: the clamped number
@@ -415,6 +416,12 @@ TEST(Warnings, TellEveryKindOfProblemOnEachPageThatHasIt) {
          "/Im Do",
          "/Im Do",
          {"page 1: warning: an image has too little data", "page 2: warning: an image has too little data"}},
+        // The form is read once, for the first page.
+        {"a form's own problems on each page that draws it",
+         "/Fm Do",
+         "/Fm Do",
+         {std::string("page 1: ") + frob, std::string("page 1: ") + big, std::string("page 2: ") + frob,
+          std::string("page 2: ") + big}},
         {"nothing wrong", "0 0 m 9 9 l S", "BT /C 9 Tf ET", {}},
     };
     for (const Row& row : rows) {
@@ -554,6 +561,7 @@ TEST(Warnings, NameAFormOnlyForWhatThePageDoesNotHold) {
          {"the form Fm has resources of its own", "the pattern P is not painted",
           "a pattern is missing from the page's resources or cannot be used (P)",
           "page 1: warning: an image or form is missing from the page's resources (Im)",
+          "page 2: warning: a pattern is missing from the page's resources or cannot be used (P)",
           "page 2: warning: an image or form is missing from the page's resources (Im)"}},
         {"a font of its own",
          formWith("/Font << /G " + courier + " >>", "BT /G 9 Tf (a) Tj ET"),
