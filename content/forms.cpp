@@ -28,7 +28,7 @@ HeldForm readForm(Machine& machine, OvoObj stream) {
     form->stream = stream;
     form->bbox = formBox(stream);
     form->matrix = formMatrix(stream);
-    form->list = parseAndMeasure(machine, stream, ContentError::BadForm);
+    form->list = parseAndMeasure(machine, stream, ContentError::BadForm, &form->told);
     return form;
 }
 
@@ -54,11 +54,15 @@ const char* filterNotRead(OvoObj stream) {
     return filter == KSAtomNull ? nullptr : KSAtomGetString(filter);
 }
 
-DisplayList parseAndMeasure(Machine& machine, OvoObj stream, ContentError failure) {
+DisplayList parseAndMeasure(Machine& machine, OvoObj stream, ContentError failure, Vector<Machine::Told>* told) {
     try {
         NestedRun measuring(machine, kRunBounds | kRunTextPositions);
         machine.state() = machine.initialState();
-        DisplayList list = PDContentParseAll(machine, stream);
+        DisplayList list = [&] {
+            // Only what the list keeps: what a run finds missing depends on the page, and each run looks again.
+            const ScopedValue recording(machine.toldWhileReading, told);
+            return PDContentParseAll(machine, stream);
+        }();
         measuring.run(list);
         return list;
     } catch (const Error& error) {
@@ -70,7 +74,11 @@ DisplayList parseAndMeasure(Machine& machine, OvoObj stream, ContentError failur
 
 HeldForm PDFormXObjectAcquire(Machine& machine, OvoObj stream) {
     PDDocResCache& cache = documentResources(machine.doc);
-    if (HeldForm form = cache.find(stream)) return form;
+    if (HeldForm form = cache.find(stream)) {
+        // The page that drew it first was told what is wrong in it; this one may be another.
+        for (const Machine::Told& told : form->told) machine.tell(told.code, told.text.get());
+        return form;
+    }
 
     if (const int32_t type = formType(stream); type != kOnlyFormType) {
         machine.tellNumber(ContentError::UnknownFormType, type);

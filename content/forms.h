@@ -3,18 +3,18 @@
 
 #include "content/errors.h"
 #include "content/list/display_list.h"
+#include "content/machine.h"
 #include "document/attachment.h"
 #include "support/memory/callbacks.h"
 
 namespace vern::content {
 
-class Machine;
-
 struct PDFormXObjectRec {
     OvoObj stream{};
     FixedRect bbox{};
     FixedMatrix matrix = kIdentityMatrix;
-    DisplayList list;  // has been run once, so its text is measured and the XObjects that exist are resolved
+    DisplayList list;            // has been run once, so its text is measured and the XObjects that exist are resolved
+    Vector<Machine::Told> told;  // when it was read, to be told again on each page that draws it
 };
 
 // The entries FormType, BBox and Matrix. Only the box is required.
@@ -29,8 +29,9 @@ using HeldForm = Shared<PDFormXObjectRec>;
 HeldForm PDFormXObjectAcquire(Machine& machine, OvoObj stream);
 
 // Parses a form or a pattern and runs it once from a fresh graphics state. What goes wrong is logged, and `failure` is
-// raised in its place, unless it is the busy error or lack of memory.
-DisplayList parseAndMeasure(Machine& machine, OvoObj stream, ContentError failure);
+// raised in its place, unless it is the busy error or lack of memory. What the parse tells is also kept in `told`.
+DisplayList parseAndMeasure(Machine& machine, OvoObj stream, ContentError failure,
+                            Vector<Machine::Told>* told = nullptr);
 
 // A document's parsed forms. One that is not held may go inside any allocation.
 class PDDocResCache : public document::Attachment {

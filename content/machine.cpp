@@ -246,7 +246,13 @@ void Machine::report(ContentError error, const char* text) {
 }
 
 void Machine::tell(KSErrorCode code, const char* text) {
-    if (page) document::PDPageLogDrawError(page, code, text);
+    if (!page) return;
+    document::PDPageLogDrawError(page, code, text);
+    if (toldWhileReading) {
+        std::ignore = caught([&] {
+            toldWhileReading->push_back({code, Block<char>(text ? KSallocstrcpy(text) : nullptr)});
+        });
+    }
 }
 
 void Machine::tellNumber(ContentError error, int32_t number) {

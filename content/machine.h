@@ -10,6 +10,7 @@
 #include "content/graphics_state.h"
 #include "content/resources.h"
 #include "support/function_ref.h"
+#include "support/memory/owned.h"
 #include "support/scope.h"
 
 namespace vern::content {
@@ -181,6 +182,12 @@ public:
     PDPage page = nullptr;         // whose log hears of problems
     KSAtom formName = KSAtomNull;  // of the innermost form that is being read or run, for those problems
     OvoObj formBeingRead{};        // the stream of the innermost form that is being parsed, if any
+    // What is told while a form is read, which it keeps: a later page that draws the form is told of it again.
+    struct Told {
+        KSErrorCode code = 0;
+        Block<char> text;  // null if there was none, or no memory for it
+    };
+    Vector<Told>* toldWhileReading = nullptr;
     PDContentResCache resources;
     Owned<TextWorkspace> textWorkspace;
 

@@ -13,7 +13,6 @@ namespace vern::document {
 // Kinds of problem that a document reports only once.
 enum class ErrorClass : uint32_t {
     Font = 0x01,
-    ImageData = 0x02,
     FontMatrix = 0x04,
     Thumbnail = 0x20,
     Untranslatable = 0x80,

@@ -60,32 +60,44 @@ bool isUndecodable(KSErrorCode code) {
            code == codeOf(ObjectError::BadJpeg);
 }
 
+// Each kind of problem in a page's content has a mark of the page's own, by its number.
+#define VERN_ERROR(name, code, sentence) \
+    static_assert(KSErrorNumber(code) < 64, "a page has no mark for the content error " #name);
+#include <vern/errors/content.def>
+#undef VERN_ERROR
+
+// What the library passes over by design is told once for the document, and so is a font's own problem, which
+// belongs to the font rather than to the pages that show it. Every other problem of a page's content is told on each
+// page that has it, whatever else the page has, since each may be what leaves that page wrong.
+uint64_t pageMarkOf(KSErrorCode code) {
+    switch (code) {
+    case codeOf(ContentError::HiddenContentDrawn):
+    case codeOf(ContentError::SeparationTintAsDarkness):
+    case codeOf(ContentError::IndexedColorBlack):
+    case codeOf(ContentError::UnknownColorSpace):
+    case codeOf(ContentError::BadType3Font): return 0;
+    default: return KSErrorSystem(code) == KSErrorCode(ErrorSystem::Content) ? uint64_t(1) << KSErrorNumber(code) : 0;
+    }
+}
+
 }  // namespace
 
 bool PDPageLogDrawError(PDPage page, KSErrorCode code, const char* message) {
     ErrorLog& log = page->doc.errors;
-    const auto addOnceForPage = [&](PageFlag logged, const char* text) {
-        if (!page->has(logged) && log.add(code, text)) page->set(logged);
-    };
+    const uint64_t mark = pageMarkOf(code);
     // The page's first such hole is its error, told on each page that has one: its entry says what the part lacks.
     if (isUndecodable(code) && page->marks.error == 0) {
         page->markIncomplete(code);
-        log.add(code, message);
+        if (log.add(code, message)) page->marks.toldOfContent |= mark;
+        return true;
+    }
+    if (mark != 0) {
+        const char* const text = code == codeOf(ContentError::IllegalInTextObject) ? nullptr : message;
+        if ((page->marks.toldOfContent & mark) == 0 && log.add(code, text)) page->marks.toldOfContent |= mark;
         return true;
     }
     switch (code) {
-    case codeOf(ContentError::UnknownOperator): addOnceForPage(PageFlag::LoggedUnknownOperator, message); break;
-    // The first that a page uses, by its name.
-    case codeOf(ContentError::UnrecognizedOperator):
-        addOnceForPage(PageFlag::LoggedUnrecognizedOperator, message);
-        break;
-    case codeOf(ContentError::FontNotInResources): addOnceForPage(PageFlag::LoggedMissingFont, message); break;
-    case codeOf(ContentError::IllegalInTextObject): addOnceForPage(PageFlag::LoggedIllegalInText, nullptr); break;
     case codeOf(PageError::BadFontMatrix): log.addOnce(ErrorClass::FontMatrix, code); break;
-    case codeOf(ContentError::ImageDataTooShort):
-    case codeOf(ContentError::BadColorTable): log.addOnce(ErrorClass::ImageData, code); break;
-    // Told for each page that has one, which may have come out blank, and hidden by no warning of another kind.
-    case codeOf(ContentError::NumberClamped): addOnceForPage(PageFlag::LoggedClampedNumber, nullptr); break;
     case codeOf(ContentError::HiddenContentDrawn): log.addOnce(ErrorClass::HiddenContent, code); break;
     default: log.addOncePerCode(code, message);
     }

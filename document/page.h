@@ -12,11 +12,6 @@ namespace vern::document {
 
 enum class PageFlag : uint32_t {
     Broken = 0x01,  // drawn white; set by markBroken
-    LoggedMissingFont = 0x02,
-    LoggedUnknownOperator = 0x04,
-    LoggedIllegalInText = 0x08,
-    LoggedClampedNumber = 0x10,
-    LoggedUnrecognizedOperator = 0x20,
     NoContents = 0x40,
     StopsWordFinder = 0x80,
 };
@@ -24,7 +19,8 @@ enum class PageFlag : uint32_t {
 // What is known against a page. It outlives the page's record, so that nothing is reported twice.
 struct PageMarks {
     uint32_t flags = 0;
-    KSErrorCode error = 0;  // why it is Broken, or not whole
+    KSErrorCode error = 0;       // why it is Broken, or not whole
+    uint64_t toldOfContent = 0;  // the kinds of problem in its content that were logged, one bit each by number
 };
 
 }  // namespace vern::document
@@ -93,8 +89,9 @@ using ResourceVisitor = FunctionRef<bool(KSAtom name, OvoObj resource)>;
 bool PDPageEnumResourceCategory(PDPage page, KSAtom category, ResourceVisitor visit);
 bool forEachResource(OvoObj resources, KSAtom category, ResourceVisitor visit);
 
-// The error procedure of a page's content: logs each class of error once, and answers true, to go on. Data that no
-// filter decodes also marks the page as not whole, since it is then not what its file shows.
+// The error procedure of a page's content: logs each kind of problem in it once for each page that has it, and what
+// the library passes over by design, or a font's own problem, once for the document; and answers true, to go on. Data
+// that no filter decodes also marks the page as not whole, since it is then not what its file shows.
 bool PDPageLogDrawError(PDPage page, KSErrorCode code, const char* message);
 
 }  // namespace vern::document

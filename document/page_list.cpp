@@ -79,10 +79,11 @@ void PageList::load(PDPageRec& page) {
 }
 
 void PageList::keepMarks(const PDPageRec& page) {
-    if (page.marks.flags == 0) return;
+    if (page.marks.flags == 0 && page.marks.toldOfContent == 0) return;
     PageMarks& kept = slots_[page.number].marks;
     if (isTransient({page.marks.error})) {
         kept.flags |= page.marks.flags & ~(uint32_t(PageFlag::Broken) | uint32_t(PageFlag::NoContents));
+        kept.toldOfContent |= page.marks.toldOfContent;
     } else {
         kept = page.marks;
     }

@@ -532,7 +532,13 @@ bool UnreadParts::mayTellOf(OvoObj resources) {
     }
     for (const char* category : {kTilingPattern.category, kShading.category}) {
         for (const auto& entry : entriesOf(resources, category)) {
-            if (!told_.contains(toldKey(unpaintedOf(category, entry.second)))) return true;
+            const Unpainted& unpainted = unpaintedOf(category, entry.second);
+            if (!told_.contains(toldKey(unpainted))) return true;
+            // What the library then misses of a tiling pattern's own resources, on each page that fills with it,
+            // only follows from the pattern: the content says whether the page asks for it too.
+            const bool hasOwnResources =
+                isA(entry.second, OvoStream) && isA(entryOf(OvoStreamDict(entry.second), "Resources"), OvoDict);
+            if (&unpainted == &kTilingPattern && hasOwnResources) return true;
         }
     }
     return std::ranges::any_of(entriesOf(resources, "XObject"), [&](const auto& entry) {

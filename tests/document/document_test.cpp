@@ -197,7 +197,8 @@ TEST_F(DocumentTest, CopiesItsStringsWithinTheBuffer) {
     EXPECT_RAISES(GeneralError::BadArgument, PDDocGetID(doc, -1, nullptr, 0));
 }
 
-TEST_F(DocumentTest, LogsThreeErrorsAndEachClassOnce) {
+// Each kind once on a page, and what finds the log full beyond it.
+TEST_F(DocumentTest, LogsThreeErrorsAndEachKindOnceOnAPage) {
     const PDPage page = openPage("");
     const PDDoc doc = PDPageGetDoc(page);
     for (const KSErrorCode code :
@@ -215,8 +216,9 @@ TEST_F(DocumentTest, LogsThreeErrorsAndEachClassOnce) {
         logged.emplace_back(code, length, message);
     }
     EXPECT_THAT(logged, ElementsAre(std::tuple(kContentErrorUnknownOperator, 6, "det"),
-                                    std::tuple(kContentErrorBadColorTable, 0, ""),
-                                    std::tuple(kObjectErrorExpectedName, 6, "det")));
+                                    std::tuple(kContentErrorBadColorTable, 6, "det"),
+                                    std::tuple(kContentErrorImageDataTooShort, 6, "det")));
+    EXPECT_EQ(VernDocGetNumMoreErrors(doc), 2);
     PDDocClearErrors(doc);
     EXPECT_RAISES(GeneralError::BadArgument, PDDocGetNthError(doc, 0, nullptr, nullptr, 0));
 }

@@ -341,8 +341,8 @@ TEST(Warnings, NameAFontWhoseLettersOnlyItsMapGivesOnceForBothCauses) {
     EXPECT_THAT(warningsIn(run.err), testing::Contains(HasSubstr("Greek")).Times(1)) << run.err;
 }
 
-// Each page tells every kind of problem that it has, however many kinds it has: the library's log holds three, and
-// what comes after is read too. A clamped number is told on each page that has one.
+// Each page tells every kind of problem that it has, however many kinds it has and whatever an earlier page told: the
+// library's log holds three, and what comes after is read too.
 TEST(Warnings, TellEveryKindOfProblemOnEachPageThatHasIt) {
     const auto twoPages = [](const std::string& first, const std::string& second) {
         PdfBuilder pdf;
@@ -350,7 +350,7 @@ TEST(Warnings, TellEveryKindOfProblemOnEachPageThatHasIt) {
         pdf.add("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 100 100] >>");
         pdf.add("<< /Type /Page /Parent 2 0 R /Resources 5 0 R /Contents 6 0 R >>");
         pdf.add("<< /Type /Page /Parent 2 0 R /Resources 5 0 R /Contents 7 0 R >>");
-        pdf.add("<< /Font << /C 8 0 R >> /XObject << /Im 10 0 R >> >>");
+        pdf.add("<< /Font << /C 8 0 R >> /XObject << /Im 10 0 R /Fm 11 0 R >> >>");
         pdf.addStream("", first);
         pdf.addStream("", second);
         pdf.add(
@@ -358,6 +358,7 @@ TEST(Warnings, TellEveryKindOfProblemOnEachPageThatHasIt) {
             "<< /FontName /Cut /Flags 32 /FontBBox [0 0 900 900] /ItalicAngle 0 /StemV 80 /FontFile 9 0 R >> >>");
         pdf.addStream("/Length1 99 /Length2 0 /Length3 0", "%!FontType1-1.0: Cut");
         pdf.addStream("/Subtype /Image /Width 9 /Height 9 /BitsPerComponent 8 /ColorSpace /DeviceGray", "\x80");
+        pdf.addStream("/Subtype /Form /BBox [0 0 9 9]", "frob 0 0 m 90000 9 l S");
         return pdf.finish();
     };
     // The parser reads a few dozen operands at a time, and the drawing of each batch follows it: the clamped number
@@ -403,7 +404,25 @@ TEST(Warnings, TellEveryKindOfProblemOnEachPageThatHasIt) {
          {std::string("page 1: ") + frob, "page 1: warning: a font is missing from the page's resources (Gone)",
           "page 1: warning: an image or form is missing from the page's resources (Absent)",
           std::string("page 1: ") + big, std::string("page 2: ") + frob,
-          "page 2: warning: a font is missing from the page's resources (Gone)", std::string("page 2: ") + big}},
+          "page 2: warning: a font is missing from the page's resources (Gone)",
+          "page 2: warning: an image or form is missing from the page's resources (Absent)",
+          std::string("page 2: ") + big}},
+        {"a missing image alone on each page",
+         "/Absent Do",
+         "/Absent Do",
+         {"page 1: warning: an image or form is missing from the page's resources (Absent)",
+          "page 2: warning: an image or form is missing from the page's resources (Absent)"}},
+        {"too little image data on each page",
+         "/Im Do",
+         "/Im Do",
+         {"page 1: warning: an image has too little data", "page 2: warning: an image has too little data"}},
+        // The form is read once, for the first page.
+        {"a form's own problems on each page that draws it",
+         "/Fm Do",
+         "/Fm Do",
+         {std::string("page 1: ") + frob, std::string("page 1: ") + big, std::string("page 2: ") + frob,
+          std::string("page 2: ") + big}},
+        {"nothing wrong", "0 0 m 9 9 l S", "BT /C 9 Tf ET", {}},
     };
     for (const Row& row : rows) {
         const Outcome run = runVern("render --dpi 9 -o -", twoPages(row.first, row.second));
@@ -541,7 +560,9 @@ TEST(Warnings, NameAFormOnlyForWhatThePageDoesNotHold) {
          // The image is looked up in the page's resources, and is not drawn at all.
          {"the form Fm has resources of its own", "the pattern P is not painted",
           "a pattern is missing from the page's resources or cannot be used (P)",
-          "an image or form is missing from the page's resources (Im)"}},
+          "page 1: warning: an image or form is missing from the page's resources (Im)",
+          "page 2: warning: a pattern is missing from the page's resources or cannot be used (P)",
+          "page 2: warning: an image or form is missing from the page's resources (Im)"}},
         {"a font of its own",
          formWith("/Font << /G " + courier + " >>", "BT /G 9 Tf (a) Tj ET"),
          {"the form Fm has resources of its own, which are not read: it uses what the page's resources hold under the "
@@ -604,7 +625,7 @@ TEST(Warnings, NameWhatAFormOrPatternLosesByItsOwnResourcesAsTheCause) {
          {form("", "/Fm Do")},
          1,
          {"page 1: a form cannot be read", "page 1: warning: content draws itself, or is nested too deeply",
-          "page 2: a form cannot be read"}},
+          "page 2: a form cannot be read", "page 2: warning: content draws itself, or is nested too deeply"}},
         {"a colour in the form's own space",
          "/Fm Do",
          "/XObject << /Fm 7 0 R >> /ColorSpace << /CS0 /DeviceGray >>",
@@ -612,7 +633,8 @@ TEST(Warnings, NameWhatAFormOrPatternLosesByItsOwnResourcesAsTheCause) {
          0,
          {"page 1: warning: the form Fm has resources of its own, which are not read: it uses what the page's "
           "resources hold under the name CS0",
-          "page 1: warning: a colour has the wrong number of components"}},
+          "page 1: warning: a colour has the wrong number of components",
+          "page 2: warning: a colour has the wrong number of components"}},
         {"an image of a pattern's own",
          "/Pattern cs /P scn 0 0 9 9 re f",
          "/Pattern << /P 7 0 R >>",
@@ -631,8 +653,8 @@ TEST(Warnings, NameWhatAFormOrPatternLosesByItsOwnResourcesAsTheCause) {
           image},
          0,
          {"page 1: warning: the pattern P is not painted",
-          "page 1: warning: an image or form is missing from the "
-          "page's resources (Im)"}},
+          "page 1: warning: an image or form is missing from the page's resources (Im)",
+          "page 2: warning: an image or form is missing from the page's resources (Im)"}},
     };
     for (const auto& test : cases) {
         for (const char* command : {"render --dpi 9 -o -", "print"}) {
