@@ -39,6 +39,8 @@ public:
     // For a command that neither draws nor copies a page: nothing is lost of it, and its content is not read.
     void leavePagesUnread() { unread_.leavePagesUnread(); }
     const std::string& path() const { return path_; }
+    // The names that a content uses, from the scan that the warnings share. Never raises.
+    const ContentNames& namesIn(OvoObj contents) { return unread_.namesIn(contents); }
 
     // The same range with its last page filled in, and cut at the end of the document. What it cuts off is reported
     // as a failure at the end of `process`; a range wholly past the end is left with no page.

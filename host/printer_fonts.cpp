@@ -136,7 +136,7 @@ constexpr int kDeepestForm = 8;
 // the page's resources too.
 class FontsChosen {
 public:
-    explicit FontsChosen(PDPage page) : resources_(PDPageGetOvoResources(page)) {
+    FontsChosen(Document& document, PDPage page) : document_(document), resources_(PDPageGetOvoResources(page)) {
         scan(entryOf(PDPageGetOvoObj(page), "Contents"), 0);
     }
 
@@ -144,7 +144,7 @@ public:
 
 private:
     void scan(OvoObj contents, int depth) {
-        for (const auto& [use, name, stretch] : scanNames(readContent(contents)).uses) {
+        for (const auto& [use, name, stretch] : document_.namesIn(contents).uses) {
             if (use == NameUse::Font) names_.insert(name);
             if (use != NameUse::XObject || depth >= kDeepestForm) continue;
             const OvoObj form = entryOf(entryOf(resources_, "XObject"), KSAtomFromString(name.c_str()));
@@ -154,15 +154,16 @@ private:
         }
     }
 
+    Document& document_;
     OvoObj resources_;
     std::set<std::string> names_;
     std::set<int32_t> formsSeen_;
 };
 
 // Those names, or nothing when the content cannot be looked into: all of the page's fonts are then taken as used.
-std::optional<std::set<std::string>> fontsChosenBy(PDPage page) {
+std::optional<std::set<std::string>> fontsChosenBy(Document& document, PDPage page) {
     try {
-        return FontsChosen(page).names();
+        return FontsChosen(document, page).names();
     } catch (const KSException&) {
         return std::nullopt;
     }
@@ -181,7 +182,7 @@ std::string PrinterFonts::prepare(PDPage page, int pageNumber) {
     std::string text;
     // Pages may share their resources: a font is sent with the first page that chooses it, where the library tells
     // of whatever is wrong with it, as it does when the pages are drawn.
-    const std::optional<std::set<std::string>> chosen = fontsChosenBy(page);
+    const std::optional<std::set<std::string>> chosen = fontsChosenBy(document_, page);
     for (const auto& [name, font] : fontsOf(page)) {
         if (chosen && !chosen->contains(name)) continue;
         if (!bindings_.contains(font)) bindings_.emplace(font, define(font, pageNumber));

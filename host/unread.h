@@ -51,6 +51,10 @@ public:
     // Why a form on the last page inspected cannot be drawn, if its own resources are the cause; else "".
     const std::string& causeOfUndrawnForm() const { return undrawnFormCause_; }
 
+    // The names that a content uses, learnt once for the document for each content that pages share, and for each
+    // form. Never raises.
+    const ContentNames& namesIn(OvoObj contents);
+
 private:
     class Visit;
 
@@ -69,9 +73,6 @@ private:
     bool isNew(const std::string& what) { return told_.insert(what).second; }
     static std::string standInKey(const std::string& fontName) { return "stand-in " + fontName; }
     static std::string misspelledKey(const std::string& fontName) { return "misspelled " + fontName; }
-
-    // The names that a content uses, learnt once for each content that pages share, and for each form.
-    const ContentNames& namesIn(OvoObj contents);
 
     std::set<std::string> told_;
     bool tellsOfWords_ = false;
