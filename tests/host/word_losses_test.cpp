@@ -37,7 +37,8 @@ constexpr const char* kUnnamed = "(F2+0) has codes of its own, whose letters no 
 const Case kCases[] = {
     // A font missing from the page's resources: drawn in a stand-in, whose words are copied as they are drawn.
     {"no fonts in the resources", pageShowing(""), "text", "Lost words\n", kMissing},
-    {"no fonts, found", pageShowing(""), "find in.pdf words --whole-words #", "1\t46.02 696.41 78.02 712.90\n", kMissing},
+    {"no fonts, found", pageShowing(""), "find in.pdf words --whole-words #", "1\t46.02 696.41 78.02 712.90\n",
+     kMissing},
     {"no fonts, in RTF", pageShowing(""), "text --rtf", "Lost words", kMissing},
     {"a form's font", formShowing(), "text", "Lost words\n", "(F9, asked for by the form X)"},
     {"a dictionary that is no font", pageShowing("/Font << /F9 << /Type /Font >> >>"), "text", "Lost words\n",
