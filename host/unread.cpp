@@ -106,10 +106,10 @@ bool hasLettersOnlyInItsMap(OvoObj font) {
 // of its glyphs, whatever its program holds, so none of its codes is a letter or a space, and a line of it is one
 // word. (The library itself tells the standard fonts of symbols, which are not embedded.)
 bool isUnnamedTrueType(OvoObj font) {
+    if (!hasName(font, "Subtype", "TrueType") || !isA(entryOf(font, "Encoding"), OvoNull)) return false;
     const OvoObj descriptor = entryOf(font, "FontDescriptor"), flags = entryOf(descriptor, "Flags");
     const bool isLatin = isA(flags, OvoInteger) && (OvoIntegerValue(flags) & kPDFontNonsymbolic) != 0;
-    return hasName(font, "Subtype", "TrueType") && isA(entryOf(font, "Encoding"), OvoNull) &&
-           isA(entryOf(descriptor, "FontFile2"), OvoStream) && !isLatin;
+    return isA(entryOf(descriptor, "FontFile2"), OvoStream) && !isLatin;
 }
 
 // Whether the font's codes are its own, in a compact program, which is not read, or in a TrueType font that names
