@@ -91,10 +91,10 @@ void content::PDPageDrawCore(PDPage page, Setup setup) {
     if (content->driver.isFinished() || content->unreadable) page->contentBox = content->drawnArea;
 }
 
+// A page whose resources hold no fonts may still show text, which is drawn in a stand-in: its words are those.
 void content::PDPageEnumStrings(PDPage page, TextCallback visit) {
     if (document::checked(page).has(PageFlag::Broken)) return;
-    const OvoObj resources = document::PageObjGetInheritedAttr(page->dict, "Resources"_atom);
-    if (isDict(resources) && OvoDictKnown(resources, "Font"_atom)) PDPageDrawCore(page, {.textCallback = visit});
+    PDPageDrawCore(page, {.textCallback = visit});
 }
 
 // ---- The handle

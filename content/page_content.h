@@ -30,7 +30,7 @@ void PDPageDrawCore(PDPage page, Setup setup);
 // Passes that do not draw.
 inline void PDPageParseContents(PDPage page) { PDPageDrawCore(page, {}); }
 inline void PDPageEnumElements(PDPage page, ElementCallback visit) { PDPageDrawCore(page, {.elementCallback = visit}); }
-// Does nothing for a page whose resources have no fonts.
+// A string in a font that the resources lack is shown in the stand-in that drawing uses.
 void PDPageEnumStrings(PDPage page, TextCallback visit);
 
 // For PostScript: afterwards the driver's list is whole and measured, and the machine's resources hold the page's fonts

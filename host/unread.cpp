@@ -102,10 +102,20 @@ bool hasLettersOnlyInItsMap(OvoObj font) {
     return !isA(entryOf(font, "ToUnicode"), OvoNull) && hasCodesOfItsOwn(font, entryOf(font, "FontDescriptor"));
 }
 
-// Whether the font's codes are its own, in a compact program, which is not read, and no ToUnicode map gives their
-// letters either.
+// An embedded TrueType font without an encoding, described as other than Latin text: the words know no name for any
+// of its glyphs, whatever its program holds, so none of its codes is a letter or a space, and a line of it is one
+// word. (The library itself tells the standard fonts of symbols, which are not embedded.)
+bool isUnnamedTrueType(OvoObj font) {
+    if (!hasName(font, "Subtype", "TrueType") || !isA(entryOf(font, "Encoding"), OvoNull)) return false;
+    const OvoObj descriptor = entryOf(font, "FontDescriptor"), flags = entryOf(descriptor, "Flags");
+    const bool isLatin = isA(flags, OvoInteger) && (OvoIntegerValue(flags) & kPDFontNonsymbolic) != 0;
+    return isA(entryOf(descriptor, "FontFile2"), OvoStream) && !isLatin;
+}
+
+// Whether the font's codes are its own, in a compact program, which is not read, or in a TrueType font that names
+// none of its glyphs, and no ToUnicode map gives their letters either.
 bool hasUnnamedLetters(OvoObj font) {
-    return isA(entryOf(font, "ToUnicode"), OvoNull) && hasCompactProgram(font) &&
+    return isA(entryOf(font, "ToUnicode"), OvoNull) && (hasCompactProgram(font) || isUnnamedTrueType(font)) &&
            hasCodesOfItsOwn(font, entryOf(font, "FontDescriptor"));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <initializer_list>
+#include <span>
 
 #include "document/document.h"
 #include "fonts/font.h"
@@ -25,11 +26,12 @@ constexpr int kMaxNamedSpaces = 9;  // in one font
 constexpr std::string_view kLigatures[] = {"fi", "fl", "ff", "ffi", "ffl", "ch", "cl", "ct",
                                            "ll", "ss", "fs", "st",  "oe",  "ae", "OE", "AE"};
 
-// A glyph whose name holds one of these passes for the glyph that is named before it.
-constexpr std::string_view kSuffixes[] = {"superior", "inferior",     "small",     "oldstyle",   "swash",
-                                          "alt",      "grave",        "acute",     "circumflex", "tilde",
-                                          "macron",   "breve",        "dotaccent", "dieresis",   "ring",
-                                          "cedilla",  "hungarumlaut", "ogonek",    "caron",      "slash"};
+// A glyph whose name holds one of these passes for the glyph that is named before it: a variant, as the same letter,
+// and an accent that the words' character set does not put on that letter, as the bare letter ("rcaron" as r).
+constexpr std::string_view kVariants[] = {"superior", "inferior", "small", "oldstyle", "swash", "alt"};
+constexpr std::string_view kAccents[] = {"grave",        "acute",     "circumflex", "tilde", "macron",
+                                         "breve",        "dotaccent", "dieresis",   "ring",  "cedilla",
+                                         "hungarumlaut", "ogonek",    "caron",      "slash"};
 
 // Glyphs that may stand in for each other, the best first.
 constexpr std::string_view kLookalikes[][5] = {
@@ -84,12 +86,24 @@ bool isStandardSymbolFont(const PDFontRec& font) {
     return std::ranges::find(kStandardSymbolFonts, name) != std::end(kStandardSymbolFonts) && !hasOwnProgram(font);
 }
 
-// Empty if the name has no suffix.
-std::string_view stemOf(std::string_view name) {
-    for (const std::string_view suffix : kSuffixes) {
+struct Stem {
+    std::string_view name;  // empty if the name has no suffix
+    bool losesAccent = false;
+};
+
+// Where the first of these suffixes that follows something stands in the name, or npos.
+size_t suffixAt(std::string_view name, std::span<const std::string_view> suffixes) {
+    for (const std::string_view suffix : suffixes) {
         const size_t at = name.find(suffix);
-        if (at != name.npos && at != 0) return name.substr(0, at);
+        if (at != name.npos && at != 0) return at;
     }
+    return name.npos;
+}
+
+// Variants are cut first, so that "Eacutesmall" is still an E with its accent.
+Stem stemOf(std::string_view name) {
+    if (const size_t at = suffixAt(name, kVariants); at != name.npos) return {name.substr(0, at)};
+    if (const size_t at = suffixAt(name, kAccents); at != name.npos) return {name.substr(0, at), true};
     return {};
 }
 
@@ -208,8 +222,8 @@ CodeMap CodeMaps::mapOf(const Naming& naming) const {
             glyph = PDWordFinderGlyphToCode(name, uint8_t(code));
             glyph.isPunctuation = PDWordFinderIsPunctGlyph(name);
             glyph.isBlank = name == "space" && code != 0 && !naming.isExpert && ++spaces <= kMaxNamedSpaces;
-            glyph.isUnspelled = glyph.output.is(kPDCharUnclassified) && !glyph.isLigature() &&
-                                name != resources::kNotdef && !meansItsCode(name, uint8_t(code));
+            glyph.isUnspelled |= glyph.output.is(kPDCharUnclassified) && !glyph.isLigature() &&
+                                 name != resources::kNotdef && !meansItsCode(name, uint8_t(code));
             map.hasUnspelled |= glyph.isUnspelled;
         }
         if (glyph.output.is(kPDCharUnclassified)) glyph.output.code = uint8_t(code);
@@ -223,7 +237,11 @@ CodeMap CodeMaps::mapOf(const Naming& naming) const {
 }
 
 Glyph CodeMaps::PDWordFinderGlyphToCode(std::string_view name, uint8_t code) const {
-    const auto written = [&](uint16_t output) { return Glyph{.output = {types_[output], uint8_t(output)}}; };
+    // A letter whose accent the character set lacks is written bare, and so is told as unspelled.
+    bool lostAccent = false;
+    const auto written = [&](uint16_t output) {
+        return Glyph{.output = {types_[output], uint8_t(output)}, .isUnspelled = lostAccent};
+    };
     for (;;) {
         if (const auto ligature = std::ranges::find(kLigatures, name); ligature != std::end(kLigatures)) {
             return {.ligatureNumber = uint8_t(ligature - kLigatures + 1)};
@@ -231,9 +249,10 @@ Glyph CodeMaps::PDWordFinderGlyphToCode(std::string_view name, uint8_t code) con
         if (glyphNames_[code] && name == glyphNames_[code]) return written(code);
         if (const uint16_t output = outputCodeOf(name); output != kNoCode) return written(output);
 
-        const std::string_view stem = stemOf(name);
-        if (stem.empty()) break;
-        name = stem;
+        const Stem stem = stemOf(name);
+        if (stem.name.empty()) break;
+        name = stem.name;
+        lostAccent |= stem.losesAccent;
     }
     for (const std::string_view lookalike : lookalikesOf(name)) {
         if (const uint16_t output = outputCodeOf(lookalike); output != kNoCode) return written(output);

@@ -20,7 +20,8 @@ struct Glyph {
     bool isBlank = false;     // a space, or a carriage return that the font leaves free
     bool isLineFeed = false;  // one that the font leaves free: never the last thing seen of a run
     bool isPunctuation = false;
-    // It is named, but has no letter in the words' character set: its code stands in, as the wrong letter.
+    // It is named, but has no letter in the words' character set: its code stands in, as the wrong letter, or its
+    // letter without the accent that the set lacks.
     bool isUnspelled = false;
 };
 

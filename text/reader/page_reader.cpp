@@ -35,10 +35,17 @@ bool wasSetByRoff(PDDoc doc) {
 }
 
 // The box of such a font grows as its glyphs are loaded, so the first words would be measured by another than the last.
+// A dictionary that is no usable font is passed over: the content shows its strings in a stand-in, as drawing does.
 bool hasFontWithoutBox(PDPageRec& page) {
     return !document::PDPageEnumResourceCategory(&page, "Font"_atom, [&](KSAtom, OvoObj entry) {
-        const PDFontRec& font = fonts::fontTable(&page.doc).findOrAdd(objects::isDict(entry) ? entry : objects::kNull);
-        return !font.has(fonts::FontFlag::EmptyType3BBox);
+        try {
+            const PDFontRec& font =
+                fonts::fontTable(&page.doc).findOrAdd(objects::isDict(entry) ? entry : objects::kNull);
+            return !font.has(fonts::FontFlag::EmptyType3BBox);
+        } catch (const Error& error) {
+            if (!error.is(DocError::BadFont)) throw;
+            return true;
+        }
     });
 }
 
