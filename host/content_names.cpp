@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
+#include <map>
 #include <utility>
 
 #include "host/document.h"
@@ -37,39 +37,56 @@ int hexValue(char byte) {
 }
 
 // What an operator does, of what the scan looks for.
-enum class Action : uint8_t { Names, Paints, ShowsText, SetsTextMode, DrawsXObject, BeginsSamples };
+enum class Effect : uint8_t {
+    Names,
+    Paints,
+    ShowsText,
+    SetsTextMode,
+    SetsLineStyle,
+    Saves,
+    Restores,
+    DrawsXObject,
+    BeginsSamples
+};
 
 struct Operator {
     std::string_view spelling;
-    Action action;
-    NameUse use = NameUse::GraphicsState;  // of those that name a resource
-    uint8_t painting = kPaintsNothing;     // of those that paint
+    Effect effect;
+    NameUse use = NameUse::GraphicsState;    // of those that name a resource
+    uint8_t painting = kPaintsNothing;       // of those that paint
+    LineStyle lineStyle = LineStyle::Width;  // of those that set it
 };
-constexpr uint8_t kStrokesAndFills = kStrokes | kFills;
 constexpr Operator kOperators[] = {
-    {"gs", Action::Names, NameUse::GraphicsState},
-    {"Tf", Action::Names, NameUse::Font},
-    {"cs", Action::Names, NameUse::ColorSpace},
-    {"CS", Action::Names, NameUse::ColorSpace},
-    {"scn", Action::Names, NameUse::Pattern},
-    {"SCN", Action::Names, NameUse::Pattern},
-    {"sh", Action::Names, NameUse::Shading, kFills},
-    {"Do", Action::DrawsXObject, NameUse::XObject},
-    {"S", Action::Paints, {}, kStrokes},
-    {"s", Action::Paints, {}, kStrokes},
-    {"f", Action::Paints, {}, kFills},
-    {"F", Action::Paints, {}, kFills},
-    {"f*", Action::Paints, {}, kFills},
-    {"B", Action::Paints, {}, kStrokesAndFills},
-    {"B*", Action::Paints, {}, kStrokesAndFills},
-    {"b", Action::Paints, {}, kStrokesAndFills},
-    {"b*", Action::Paints, {}, kStrokesAndFills},
-    {"Tj", Action::ShowsText},
-    {"TJ", Action::ShowsText},
-    {"'", Action::ShowsText},
-    {"\"", Action::ShowsText},
-    {"Tr", Action::SetsTextMode},
-    {"ID", Action::BeginsSamples, {}, kFills},
+    {"gs", Effect::Names, NameUse::GraphicsState},
+    {"Tf", Effect::Names, NameUse::Font},
+    {"cs", Effect::Names, NameUse::ColorSpace},
+    {"CS", Effect::Names, NameUse::ColorSpace},
+    {"scn", Effect::Names, NameUse::Pattern},
+    {"SCN", Effect::Names, NameUse::Pattern},
+    {"sh", Effect::Names, NameUse::Shading, kFills},
+    {"Do", Effect::DrawsXObject, NameUse::XObject},
+    {"S", Effect::Paints, {}, kStrokes},
+    {"s", Effect::Paints, {}, kStrokes},
+    {"f", Effect::Paints, {}, kFills},
+    {"F", Effect::Paints, {}, kFills},
+    {"f*", Effect::Paints, {}, kFills},
+    {"B", Effect::Paints, {}, kStrokesAndFills},
+    {"B*", Effect::Paints, {}, kStrokesAndFills},
+    {"b", Effect::Paints, {}, kStrokesAndFills},
+    {"b*", Effect::Paints, {}, kStrokesAndFills},
+    {"Tj", Effect::ShowsText},
+    {"TJ", Effect::ShowsText},
+    {"'", Effect::ShowsText},
+    {"\"", Effect::ShowsText},
+    {"Tr", Effect::SetsTextMode},
+    {"w", Effect::SetsLineStyle, {}, {}, LineStyle::Width},
+    {"J", Effect::SetsLineStyle, {}, {}, LineStyle::Cap},
+    {"j", Effect::SetsLineStyle, {}, {}, LineStyle::Join},
+    {"M", Effect::SetsLineStyle, {}, {}, LineStyle::MiterLimit},
+    {"d", Effect::SetsLineStyle, {}, {}, LineStyle::Dash},
+    {"q", Effect::Saves},
+    {"Q", Effect::Restores},
+    {"ID", Effect::BeginsSamples, {}, kFills},
 };
 
 // The operators are all of three bytes or fewer, so a token is matched by one number.
@@ -98,11 +115,6 @@ const Operator* operatorOf(std::string_view token) {
     const auto found = std::find(kPackedOperators.begin(), kPackedOperators.end(), code);
     return found == kPackedOperators.end() ? nullptr : &kOperators[found - kPackedOperators.begin()];
 }
-
-// Text render modes: 0 fills, 1 strokes, 2 does both, 3 neither; 4 to 7 do the same and clip.
-constexpr int kTextModes = 8;
-constexpr uint8_t kTextModePainting[kTextModes] = {kFills, kStrokes, kStrokesAndFills, kPaintsNothing,
-                                                   kFills, kStrokes, kStrokesAndFills, kPaintsNothing};
 
 void appendStream(OvoObj stream, std::string& content) {
     try {
@@ -148,10 +160,6 @@ public:
             } else {
                 ++at_;
             }
-        }
-        for (ContentNames::Stretch& stretch : names_.stretches) {
-            std::sort(stretch.drawn.begin(), stretch.drawn.end());
-            stretch.drawn.erase(std::unique(stretch.drawn.begin(), stretch.drawn.end()), stretch.drawn.end());
         }
         return std::move(names_);
     }
@@ -220,38 +228,65 @@ private:
     }
 
     void apply(const Operator& op) {
-        switch (op.action) {
-        case Action::Names: use(op.use); break;
-        case Action::Paints: break;
-        case Action::ShowsText: paint(kTextModePainting[textMode_]); break;
-        case Action::SetsTextMode:
-            if (lastDigit_ >= 0 && lastDigit_ < kTextModes) textMode_ = lastDigit_;
+        using Action = ContentNames::Action;
+        switch (op.effect) {
+        case Effect::Names:
+            if (const uint32_t index = use(op.use); index != kNoUse && op.use == NameUse::GraphicsState)
+                step({.action = Action::SetsState, .use = index});
             break;
-        case Action::DrawsXObject:
-            use(op.use);
-            if (hasName_) names_.stretches.back().drawn.push_back(name_);
+        case Effect::Paints: break;
+        case Effect::ShowsText: paint(kPaintsNothing, true); break;
+        case Effect::SetsTextMode:
+            if (lastDigit_ >= 0 && lastDigit_ < kTextModes)
+                step({.action = Action::SetsTextMode, .value = uint8_t(lastDigit_)});
             break;
-        case Action::BeginsSamples: skipSamples(); break;
+        case Effect::SetsLineStyle: step({.action = Action::SetsLineStyle, .value = uint8_t(op.lineStyle)}); break;
+        case Effect::Saves: step({.action = Action::Saves}); break;
+        case Effect::Restores: restore(); break;
+        case Effect::DrawsXObject:
+            if (const uint32_t index = use(op.use); index != kNoUse) step({.action = Action::Draws, .use = index});
+            break;
+        case Effect::BeginsSamples: skipSamples(); break;
         }
-        paint(op.painting);
+        if (op.painting != kPaintsNothing) paint(op.painting, false);
     }
 
-    void use(NameUse use) {
-        if (!hasName_ || !used_.emplace(use, name_).second) return;
-        // A graphics state's entries reach what is painted after it is first set.
-        if (use == NameUse::GraphicsState) names_.stretches.emplace_back();
-        names_.uses.push_back({use, name_, names_.stretches.size() - 1});
+    // The index of the name in the uses, entered on its first use; kNoUse when the operator has no name.
+    static constexpr uint32_t kNoUse = UINT32_MAX;
+    uint32_t use(NameUse use) {
+        if (!hasName_) return kNoUse;
+        const auto [at, isNew] = used_.try_emplace({use, name_}, uint32_t(names_.uses.size()));
+        if (isNew) names_.uses.push_back({use, name_});
+        return at->second;
     }
 
-    void paint(uint8_t painting) { names_.stretches.back().painting |= painting; }
+    void step(const ContentNames::Step& step) { names_.steps.push_back(step); }
+
+    // Painting that follows painting, with nothing between to change what is in force, joins it.
+    void paint(uint8_t painting, bool showsText) {
+        std::vector<ContentNames::Step>& steps = names_.steps;
+        if (steps.empty() || steps.back().action != ContentNames::Action::Paints)
+            steps.push_back({.action = ContentNames::Action::Paints});
+        steps.back().painting |= painting;
+        steps.back().showsText |= showsText;
+    }
+
+    // A save that nothing followed before its restore, as "q Q", changes nothing.
+    void restore() {
+        std::vector<ContentNames::Step>& steps = names_.steps;
+        if (!steps.empty() && steps.back().action == ContentNames::Action::Saves) {
+            steps.pop_back();
+        } else {
+            step({.action = ContentNames::Action::Restores});
+        }
+    }
 
     std::string_view content_;
     size_t at_ = 0;
     std::string name_;
     bool hasName_ = false;
     int lastDigit_ = -1;  // of the last number, if it was one digit
-    int textMode_ = 0;
-    std::set<std::pair<NameUse, std::string>> used_;
+    std::map<std::pair<NameUse, std::string>, uint32_t> used_;
     ContentNames names_;
 };
 

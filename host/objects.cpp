@@ -28,4 +28,8 @@ Entries entriesOf(OvoObj dict) {
 
 Entries entriesOf(OvoObj resources, const char* category) { return entriesOf(entryOf(resources, category)); }
 
+OvoObj named(OvoObj resources, const char* category, const std::string& name) {
+    return entryOf(entryOf(resources, category), KSAtomFromString(name.c_str()));
+}
+
 }  // namespace vern::host

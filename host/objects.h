@@ -1,6 +1,7 @@
 // Reading a document's objects through the exported interface, as the commands that look into them do.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -24,5 +25,7 @@ bool hasName(OvoObj dict, const char* key, std::string_view name);
 Entries entriesOf(OvoObj dict);
 // Those of the dictionary under `category`, such as a page's "XObject".
 Entries entriesOf(OvoObj resources, const char* category);
+// What the resources hold under the name in that category, as the form Fm0 among the XObjects; else the null object.
+OvoObj named(OvoObj resources, const char* category, const std::string& name);
 
 }  // namespace vern::host

@@ -129,9 +129,6 @@ std::vector<NamedFont> fontsOf(PDPage page) {
     return fonts;
 }
 
-// Forms inside forms, as deep as this, are looked into.
-constexpr int kDeepestForm = 8;
-
 // The names of the fonts that a page's content chooses, and that of the forms it draws, which the library looks up in
 // the page's resources too.
 class FontsChosen {
@@ -144,10 +141,10 @@ public:
 
 private:
     void scan(OvoObj contents, int depth) {
-        for (const auto& [use, name, stretch] : document_.namesIn(contents).uses) {
+        for (const auto& [use, name] : document_.namesIn(contents).uses) {
             if (use == NameUse::Font) names_.insert(name);
             if (use != NameUse::XObject || depth >= kDeepestForm) continue;
-            const OvoObj form = entryOf(entryOf(resources_, "XObject"), KSAtomFromString(name.c_str()));
+            const OvoObj form = named(resources_, "XObject", name);
             if (isA(form, OvoStream) && hasName(OvoStreamDict(form), "Subtype", "Form") &&
                 formsSeen_.insert(OvoObjGetID(form)).second)
                 scan(form, depth + 1);

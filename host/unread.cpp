@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "host/content_names.h"
 #include "host/objects.h"
+#include "host/states_in_force.h"
 #include "host/terminal.h"
 
 namespace vern::host {
@@ -166,10 +168,6 @@ const char* pageCategoryOf(NameUse use) {
     return nullptr;
 }
 
-OvoObj named(OvoObj resources, const char* category, const std::string& name) {
-    return entryOf(entryOf(resources, category), KSAtomFromString(name.c_str()));
-}
-
 // The names that the form's content uses, of those that its own resources hold, under which the page's resources
 // hold something else, or nothing: each once, in the order of first use.
 std::vector<std::pair<NameUse, std::string>> namesHeldOtherwise(const ContentNames& names, OvoObj own, OvoObj page) {
@@ -223,13 +221,16 @@ bool isOpaque(OvoObj alpha) {
 }
 
 // What a graphics state asks for that is not drawn: "a soft mask", "the blend mode Multiply". An opacity is lost only
-// on what the content goes on to paint with it: strokes take one, and fills, text and images the other.
-std::vector<std::string> transparencyOf(OvoObj state, uint8_t painting) {
+// where something that it applies to is painted while it is in force: strokes take one, and fills, text and images
+// the other. `painted` holds the entries that were.
+std::vector<std::string> transparencyOf(OvoObj state, EntrySet painted) {
     std::vector<std::string> asked;
     const OvoObj mask = entryOf(state, "SMask");
     if (!isA(mask, OvoNull) && !isName(mask, "None")) asked.emplace_back("a soft mask");
-    if (((painting & kStrokes) && !isOpaque(entryOf(state, "CA"))) ||
-        ((painting & kFills) && !isOpaque(entryOf(state, "ca"))))
+    const auto isLost = [&](StateEntry entry, const char* key) {
+        return (painted & bitOf(entry)) != 0 && !isOpaque(entryOf(state, key));
+    };
+    if (isLost(StateEntry::StrokeOpacity, "CA") || isLost(StateEntry::FillOpacity, "ca"))
         asked.emplace_back("an opacity below 1");
     // Of a list of modes, the first is the one meant.
     OvoObj blend = entryOf(state, "BM");
@@ -241,26 +242,27 @@ std::vector<std::string> transparencyOf(OvoObj state, uint8_t painting) {
 
 // The rest of what a graphics state may set, which gs, passed over, does not apply. The entries that are not named
 // here change nothing on a screen: transfer, generation and halftone functions, flatness, intent and overprint.
-// The line style is lost only where the content goes on to stroke; the font is told of wherever it is set.
+// The line style is lost only where something is stroked while it is in force; the font is lost wherever it is set,
+// since the text that follows is drawn in another.
 struct Unapplied {
     const char* key;
     const char* what;
-    uint8_t lostOn;
+    std::optional<StateEntry> lostWherePainted;  // none for an entry lost wherever it is set
 };
-constexpr uint8_t kWherever = kPaintsNothing;
 constexpr Unapplied kUnapplied[] = {
-    {"LW", "a line width", kStrokes},  {"LC", "a line cap", kStrokes}, {"LJ", "a line join", kStrokes},
-    {"ML", "a miter limit", kStrokes}, {"D", "a dash", kStrokes},      {"Font", "a font", kWherever},
+    {"LW", "a line width", StateEntry::LineWidth},
+    {"LC", "a line cap", StateEntry::LineCap},
+    {"LJ", "a line join", StateEntry::LineJoin},
+    {"ML", "a miter limit", StateEntry::MiterLimit},
+    {"D", "a dash", StateEntry::Dash},
+    {"Font", "a font", std::nullopt},
 };
 
-// Whether the state sets the entry, and the content paints what it applies to.
-bool isUnappliedOn(OvoObj state, const Unapplied& unapplied, uint8_t painting) {
-    const bool isLost = unapplied.lostOn == kWherever || (painting & unapplied.lostOn) != 0;
+// Whether the state sets the entry, and something that it applies to is painted while it is in force.
+bool isUnappliedOn(OvoObj state, const Unapplied& unapplied, EntrySet painted) {
+    const bool isLost = !unapplied.lostWherePainted || (painted & bitOf(*unapplied.lostWherePainted)) != 0;
     return isLost && !isA(entryOf(state, unapplied.key), OvoNull);
 }
-
-// As much as any content may paint, for what a state might be told of.
-constexpr uint8_t kAnyPainting = kStrokes | kFills;
 
 // "a, b and c"
 std::string listed(const std::vector<std::string>& parts) {
@@ -301,9 +303,6 @@ std::string toldKey(const Unpainted& unpainted) {
     return std::string("unpainted/") + unpainted.category + '/' + unpainted.effect;
 }
 
-// Forms inside forms, as deep as this, are looked into.
-constexpr int kDeepestForm = 8;
-
 // The library calls back from inside, where nothing may be thrown, so the fonts are gathered first.
 std::vector<PDFont> loadedFonts(PDDoc doc) {
     std::vector<PDFont> fonts;
@@ -337,60 +336,44 @@ public:
     Visit(UnreadParts& parts, OvoObj pageResources, const Warn& warn)
         : parts_(parts), pageResources_(pageResources), warn_(warn) {}
 
-    void page(OvoObj contents) { content(parts_.namesIn(contents), pageResources_, 0); }
+    void page(OvoObj contents) {
+        pageNames_ = &parts_.namesIn(contents);
+        content(*pageNames_, pageResources_, 0);
+    }
 
 private:
     void content(const ContentNames& names, OvoObj resources, int depth) {
-        const std::vector<uint8_t> painting = paintingFrom(names, depth);
-        for (const ContentNames::Use& use : names.uses) resource(use, painting[use.stretch], resources, depth);
+        for (const ContentNames::Use& use : names.uses) resource(use, resources, depth);
     }
 
-    // What is painted from each stretch of the content on. Only a graphics state asks.
-    std::vector<uint8_t> paintingFrom(const ContentNames& names, int depth) {
-        std::vector<uint8_t> from(names.stretches.size() + 1, kPaintsNothing);
-        const bool setsState = std::ranges::any_of(
-            names.uses, [](const ContentNames::Use& use) { return use.use == NameUse::GraphicsState; });
-        if (!setsState) return from;
-        for (size_t index = names.stretches.size(); index-- > 0;) {
-            const ContentNames::Stretch& stretch = names.stretches[index];
-            from[index] = from[index + 1] | stretch.painting;
-            for (const std::string& drawn : stretch.drawn) from[index] |= paintingOfXObject(drawn, depth);
+    // Followed once for the page, and only if something asks.
+    const StatesInForce& statesInForce() {
+        if (!states_) {
+            states_.emplace(*pageNames_, pageResources_,
+                            [this](OvoObj contents) -> const ContentNames& { return parts_.namesIn(contents); });
         }
-        return from;
-    }
-
-    // An image is a fill; a form paints what its content does.
-    uint8_t paintingOfXObject(const std::string& name, int depth) {
-        const OvoObj xobject = named(pageResources_, "XObject", name);
-        if (!isA(xobject, OvoStream)) return kPaintsNothing;
-        const OvoObj dict = OvoStreamDict(xobject);
-        if (hasName(dict, "Subtype", "Image")) return kFills;
-        if (!hasName(dict, "Subtype", "Form") || depth >= kDeepestForm) return kPaintsNothing;
-        // Entered beforehand, so that a form that draws itself paints nothing more.
-        const auto [known, isNew] = formPainting_.try_emplace(OvoObjGetID(xobject), kPaintsNothing);
-        if (!isNew) return known->second;
-        uint8_t painting = kPaintsNothing;
-        for (const ContentNames::Stretch& stretch : parts_.namesIn(xobject).stretches) {
-            painting |= stretch.painting;
-            for (const std::string& drawn : stretch.drawn) painting |= paintingOfXObject(drawn, depth + 1);
-        }
-        return known->second = painting;
+        return *states_;
     }
 
     // The library looks a form's fonts, XObjects, patterns and colour spaces up in the page's resources, so those
     // are what it draws, or misses; graphics states, shadings and patterns are lost wherever they stand.
-    void resource(const ContentNames::Use& use, uint8_t painting, OvoObj resources, int depth) {
+    void resource(const ContentNames::Use& use, OvoObj resources, int depth) {
         const std::string& name = use.name;
         if (const char* category = pageCategoryOf(use.use)) parts_.usedByContent_[category].insert(name);
         switch (use.use) {
         case NameUse::Font: return parts_.inspectFont(name, named(pageResources_, "Font", name), warn_);
-        case NameUse::GraphicsState:
-            return parts_.inspectGraphicsState(name, named(resources, "ExtGState", name), painting, warn_);
+        case NameUse::GraphicsState: return graphicsState(name, named(resources, "ExtGState", name));
         case NameUse::Shading: return unpainted("Shading", name, named(resources, "Shading", name));
         case NameUse::Pattern: return pattern(name, resources);
         case NameUse::XObject: return xobject(name, named(pageResources_, "XObject", name), resources, depth);
         case NameUse::ColorSpace: return;
         }
+    }
+
+    void graphicsState(const std::string& key, OvoObj state) {
+        // What a state holds that is lost wherever it is set needs nothing followed.
+        if (parts_.untoldPartsOf(state).empty()) return;
+        parts_.inspectGraphicsState(key, state, statesInForce().paintedUnder(state), warn_);
     }
 
     void unpainted(const char* category, const std::string& key, OvoObj resource) {
@@ -429,7 +412,8 @@ private:
         if (!hasName(dict, "Subtype", "Form") || !formsLookedInto_.insert(OvoObjGetID(xobject)).second) return;
         const ContentNames& names = parts_.namesIn(xobject);
         const OvoObj own = entryOf(dict, "Resources");
-        tellOfOwnResources(name, xobject, namesHeldOtherwise(names, own, pageResources_));
+        if (const auto differing = namesHeldOtherwise(names, own, pageResources_); !differing.empty())
+            tellOfOwnResources(name, xobject, differing, selfReach(xobject, differing));
         // What it uses of its own resources is lost as it would be on the page.
         if (depth < kDeepestForm) {
             drawing_.push_back(xobject);
@@ -438,38 +422,47 @@ private:
         }
     }
 
+    // Where a name that the form's own resources hold otherwise leads the library back into the form.
+    struct SelfReach {
+        std::string name;     // none if no name does
+        const char* reached;  // "the form itself", or "a form that draws it"
+    };
+
     // Under a name that the form's own resources hold otherwise, the page's may hold the form itself, or one that
     // draws it: the library then finds it drawing itself.
+    SelfReach selfReach(OvoObj form, const std::vector<std::pair<NameUse, std::string>>& differing) const {
+        for (const auto& [use, key] : differing) {
+            const OvoObj held = use == NameUse::XObject ? named(pageResources_, "XObject", key) : OvoNewNull();
+            if (!isA(held, OvoStream)) continue;
+            if (OvoObjEqual(held, form)) return {fromDocumentText(key), "the form itself"};
+            if (std::ranges::any_of(drawing_, [&](OvoObj drawing) { return OvoObjEqual(held, drawing); }))
+                return {fromDocumentText(key), "a form that draws it"};
+        }
+        return {"", nullptr};
+    }
+
+    // The names, each once as shown, and where one of them leads back into the form: the page that fails is given
+    // that as its cause, and the form is told of once for the document.
     void tellOfOwnResources(const std::string& name, OvoObj form,
-                            const std::vector<std::pair<NameUse, std::string>>& differing) {
-        if (differing.empty()) return;
+                            const std::vector<std::pair<NameUse, std::string>>& differing, const SelfReach& reach) {
+        if (!reach.name.empty() && parts_.undrawnFormCause_.empty()) {
+            parts_.undrawnFormCause_ = "the form " + name + " names " + reach.name +
+                                       " in resources of its own, which are not read, and under that name the "
+                                       "page's resources hold " +
+                                       reach.reached;
+        }
+        if (!parts_.isNew(std::to_string(OvoObjGetID(form)))) return;
         std::vector<std::string> shown;
-        std::string reachesItself, reached;
         for (const auto& [use, key] : differing) {
             const std::string text = fromDocumentText(key);
             if (std::ranges::find(shown, text) == shown.end()) shown.push_back(text);
-            const OvoObj held = use == NameUse::XObject ? named(pageResources_, "XObject", key) : OvoNewNull();
-            if (!reachesItself.empty() || !isA(held, OvoStream)) continue;
-            if (OvoObjEqual(held, form)) {
-                reached = "the form itself";
-            } else if (std::ranges::any_of(drawing_, [&](OvoObj drawing) { return OvoObjEqual(held, drawing); })) {
-                reached = "a form that draws it";
-            }
-            if (!reached.empty()) reachesItself = text;
         }
-        if (!reachesItself.empty() && parts_.undrawnFormCause_.empty()) {
-            parts_.undrawnFormCause_ = "the form " + name + " names " + reachesItself +
-                                       " in resources of its own, which are not read, and under that name the "
-                                       "page's resources hold " +
-                                       reached;
-        }
-        if (!parts_.isNew(std::to_string(OvoObjGetID(form)))) return;
         std::string message = "the form " + name +
                               " has resources of its own, which are not read: it uses what the page's resources hold "
                               "under the name" +
                               (shown.size() == 1 ? " " : "s ") + listed(shown);
-        if (!reachesItself.empty())
-            message += (shown.size() == 1 ? ", which is " : "; under " + reachesItself + " that is ") + reached +
+        if (!reach.name.empty())
+            message += (shown.size() == 1 ? ", which is " : "; under " + reach.name + " that is ") + reach.reached +
                        ", so that it cannot be drawn";
         warn_(message);
     }
@@ -477,8 +470,9 @@ private:
     UnreadParts& parts_;
     OvoObj pageResources_;
     const Warn& warn_;
+    const ContentNames* pageNames_ = nullptr;
+    std::optional<StatesInForce> states_;
     std::set<int32_t> formsLookedInto_;
-    std::map<int32_t, uint8_t> formPainting_;
     std::vector<OvoObj> drawing_;  // the forms whose content is being looked into, outermost first
 };
 
@@ -619,24 +613,23 @@ const char* UnreadParts::untoldMaskOf(OvoObj image) {
 std::vector<std::string> UnreadParts::untoldPartsOf(OvoObj state) {
     std::vector<std::string> parts;
     if (!isA(state, OvoDict)) return parts;
-    for (std::string& part : transparencyOf(state, kAnyPainting)) {
+    for (std::string& part : transparencyOf(state, kEveryEntry)) {
         if (!told_.contains("transparency/" + part)) parts.push_back(std::move(part));
     }
     for (const Unapplied& unapplied : kUnapplied) {
-        if (isUnappliedOn(state, unapplied, kAnyPainting) &&
-            !told_.contains(std::string("unapplied/") + unapplied.what))
+        if (isUnappliedOn(state, unapplied, kEveryEntry) && !told_.contains(std::string("unapplied/") + unapplied.what))
             parts.emplace_back(unapplied.what);
     }
     return parts;
 }
 
-void UnreadParts::inspectGraphicsState(const std::string& key, OvoObj state, uint8_t painting, const Warn& warn) {
+void UnreadParts::inspectGraphicsState(const std::string& key, OvoObj state, EntrySet painted, const Warn& warn) {
     std::vector<std::string> asked, set;
-    for (const std::string& part : transparencyOf(state, painting)) {
+    for (const std::string& part : transparencyOf(state, painted)) {
         if (isNew("transparency/" + part)) asked.push_back(part);
     }
     for (const Unapplied& unapplied : kUnapplied) {
-        if (isUnappliedOn(state, unapplied, painting) && isNew(std::string("unapplied/") + unapplied.what))
+        if (isUnappliedOn(state, unapplied, painted) && isNew(std::string("unapplied/") + unapplied.what))
             set.emplace_back(unapplied.what);
     }
     const std::string name = fromDocumentText(key);

@@ -14,6 +14,7 @@
 #include <vern/vern.h>
 
 #include "host/content_names.h"
+#include "host/states_in_force.h"
 
 namespace vern::host {
 
@@ -44,9 +45,10 @@ public:
     // warning has said are copied wrong, which are now told of.
     std::string newlyMisspelled(const std::string& fontNames);
 
-    // Whether a warning of the library's on the last page inspected only follows from what was told of it, in other
-    // words: a resource missing from the page's resources that a pattern, which is not painted, holds in its own; or a
-    // form found drawing itself that only reaches itself through a name that its own resources hold otherwise.
+    // Whether a warning of the library's on the last page inspected says nothing that was not told already. Two such
+    // warnings follow from what was told: a resource missing from the page's resources that a pattern, which is not
+    // painted, holds in its own; and a form found drawing itself that reaches itself only through a name that its own
+    // resources hold otherwise.
     bool followsFromTold(KSErrorCode code, const std::string& detail) const;
     // Why a form on the last page inspected cannot be drawn, if its own resources are the cause; else "".
     const std::string& causeOfUndrawnForm() const { return undrawnFormCause_; }
@@ -67,7 +69,7 @@ private:
     const char* untoldMaskOf(OvoObj image);
     // Each is given the name by which the content uses the resource.
     void inspectFont(const std::string& key, OvoObj font, const Warn& warn);
-    void inspectGraphicsState(const std::string& key, OvoObj state, uint8_t painting, const Warn& warn);
+    void inspectGraphicsState(const std::string& key, OvoObj state, EntrySet painted, const Warn& warn);
     void inspectUnpainted(const Unpainted& unpainted, const std::string& key, const Warn& warn);
     void inspectAnnotations(PDPage page, const Warn& warn);
     bool isNew(const std::string& what) { return told_.insert(what).second; }

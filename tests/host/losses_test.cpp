@@ -2,6 +2,9 @@
 // that has it, and nothing on a page that lacks it.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -259,6 +262,41 @@ const Case kCases[] = {
                      "/ExtGState << /G << /CA 0.5 >> >> " + kFont),
      "warning: the graphics state G asks for transparency (an opacity below 1)"},
 
+    // What a state's entries lose is judged by what is painted while they are in force: until a later gs or operator
+    // sets them again, or Q restores what q saved; a form paints in the state of the content that draws it, and
+    // leaves that state as it found it. The state named is the one in force where the loss happens.
+    {"a stroking opacity set again before the strokes", kDraw,
+     controlThenLoss("/A1 gs 0 0 9 9 re f /A2 gs 0 0 m 9 9 l S", "/A2 gs 0 0 m 9 9 l S /A1 gs 0 0 m 9 9 l S",
+                     "/ExtGState << /A1 << /CA 0 /ca 1 >> /A2 << /CA 1 /ca 1 >> >>"),
+     "warning: the graphics state A1 asks for transparency (an opacity below 1)"},
+    {"a stroking opacity set between q and Q, before strokes after them", kDraw,
+     controlThenLoss("q /G gs 0 0 9 9 re f Q 0 0 m 9 9 l S", "/G gs q 0 0 9 9 re f Q 0 0 m 9 9 l S",
+                     "/ExtGState << /G << /CA 0.5 >> >>"),
+     "warning: the graphics state G asks for transparency (an opacity below 1)"},
+    {"a line width that w sets again before the strokes", kDraw,
+     controlThenLoss("/G gs 2 w 0 0 m 9 9 l S", "2 w /G gs 0 0 m 9 9 l S", "/ExtGState << /G << /LW 3 >> >>"),
+     "warning: the graphics state G sets a line width, which is not applied"},
+    {"a fill opacity under text after Q restores the text mode", kDraw,
+     controlThenLoss("/G gs q BT /F 9 Tf 3 Tr (a) Tj ET Q",
+                     "/G gs q BT /F 9 Tf 3 Tr (a) Tj ET Q BT /F 9 Tf (HALF) Tj ET",
+                     "/ExtGState << /G << /ca 0.3 >> >> " + kFont),
+     "warning: the graphics state G asks for transparency (an opacity below 1)"},
+    {"a stroking opacity under a form's text, drawn in its caller's text mode", kDraw,
+     controlThenLoss("/G gs /Fm Do", "/G gs 1 Tr /Fm Do",
+                     "/ExtGState << /G << /CA 0.3 >> >> /XObject << /Fm 8 0 R >> " + kFont,
+                     {PdfBuilder::stream("/Subtype /Form /BBox [0 0 99 99]", "BT /F 9 Tf (a) Tj ET")}),
+     "warning: the graphics state G asks for transparency (an opacity below 1)"},
+    {"a stroking opacity set in a form, and a form drawn under it", kDraw,
+     controlThenLoss("/Sets Do 0 0 m 9 9 l S /Strokes Do", "/Strokes Do /G gs /Strokes Do",
+                     "/ExtGState << /G << /CA 0.5 >> >> /XObject << /Sets 8 0 R /Strokes 9 0 R >>",
+                     {PdfBuilder::stream("/Subtype /Form /BBox [0 0 9 9]", "/G gs 0 0 9 9 re f"),
+                      PdfBuilder::stream("/Subtype /Form /BBox [0 0 9 9]", "0 0 9 9 re S")}),
+     "warning: the graphics state G asks for transparency (an opacity below 1)"},
+    {"the state in force where the opacity is lost", kDraw,
+     controlThenLoss("/A1 gs 0 0 9 9 re f", "/A1 gs 0 0 9 9 re f /A3 gs 0 0 9 9 re B",
+                     "/ExtGState << /A1 << /CA 0 /ca 1 >> /A3 << /CA 0.8 /ca 0.8 >> >>"),
+     "warning: the graphics state A3 asks for transparency (an opacity below 1)"},
+
     // A form's own resources lose something only under the names that its content uses. See make_jam.sh: pdfjam puts
     // each slide in a form that holds the fonts of all, and the first page's uses none of them.
     {"a form's own font, used on one page alone", kDraw, readDocument("jammed.pdf"),
@@ -291,6 +329,83 @@ TEST(Losses, AreToldOnThePageThatHasThemWithTheirCause) {
         }
         const bool fails = test.told.find("warning:") == std::string::npos && !test.told.empty();
         EXPECT_EQ(run.status, fails ? 1 : 0) << test.what;
+    }
+}
+
+// A picture in PPM, as vern and pdftoppm write them, as the mean colour of each square cell of it, so that two
+// renderers' different smoothing of an edge counts for little and a colour painted differently over an area for much.
+constexpr int kCell = 8;
+struct Cells {
+    int across = 0, down = 0;
+    std::vector<int> rgb;  // the sums of each cell's samples
+};
+Cells cellsOf(const std::string& ppm) {
+    std::istringstream header(ppm);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    header >> magic >> width >> height >> maximum;
+    const size_t start = size_t(header.tellg()) + 1;
+    if (magic != "P6" || ppm.size() < start + size_t(width) * height * 3) return {};
+    Cells cells{width / kCell, height / kCell, {}};
+    cells.rgb.resize(size_t(cells.across) * cells.down * 3);
+    for (int y = 0; y < cells.down * kCell; ++y) {
+        for (int x = 0; x < cells.across * kCell; ++x) {
+            for (int channel = 0; channel < 3; ++channel) {
+                cells.rgb[(size_t(y / kCell) * cells.across + x / kCell) * 3 + channel] +=
+                    uint8_t(ppm[start + (size_t(y) * width + x) * 3 + channel]);
+            }
+        }
+    }
+    return cells;
+}
+
+// The cells at which a channel's mean in the one picture is this far from the other's; -1 if they do not match.
+constexpr int kFarApart = 32 * kCell * kCell;
+int cellsApart(const Cells& a, const Cells& b) {
+    if (a.across != b.across || a.down != b.down || a.rgb.empty()) return -1;
+    int apart = 0;
+    for (size_t cell = 0; cell < a.rgb.size(); cell += 3) {
+        bool isApart = false;
+        for (size_t channel = cell; channel < cell + 3; ++channel)
+            isApart |= std::abs(a.rgb[channel] - b.rgb[channel]) > kFarApart;
+        apart += isApart;
+    }
+    return apart;
+}
+
+// Each matplotlib figure, alone in its file as matplotlib saves it, is warned of exactly where what vern paints
+// differs from what pdftoppm paints: where its strokes, fills or the frame of its legend are seen through. See
+// make_plots.sh. At 300 dpi the smoothing of edges leaves up to 9 cells of a figure apart, and the least of the
+// transparency, the bars under the legend's frame, 81.
+TEST(Losses, AMatplotlibFigureIsWarnedOfWhereItIsSeenThrough) {
+    constexpr int kCellsOfTransparency = 30;
+    const struct {
+        const char* figure;
+        const char* state;  // none for a figure drawn opaque
+    } rows[] = {
+        {"lines", ""},
+        {"bars", ""},
+        {"a scatter plot", ""},
+        {"lines seen through", "A3"},
+        {"bars seen through", "A4"},
+        {"a scatter plot seen through", "A4"},
+        {"a legend seen through", "A5"},
+        {"an opaque legend", ""},
+    };
+    const std::string plots = readDocument("plots.pdf");
+    for (size_t page = 0; page < std::size(rows); ++page) {
+        const auto& row = rows[page];
+        const std::string figure = rewrittenByQpdf(plots, "--pages . " + std::to_string(page + 1) + " --");
+        const Outcome run = runVern("render --dpi 300 -o -", figure);
+        EXPECT_EQ(run.status, 0) << row.figure;
+        EXPECT_EQ(run.err, *row.state ? "vern: in.pdf: page 1: warning: the graphics state " + std::string(row.state) +
+                                            " asks for transparency (an opacity below 1), which is not drawn: the "
+                                            "page is painted opaque\n"
+                                      : "")
+            << row.figure;
+        const int apart = cellsApart(cellsOf(run.out), cellsOf(pipeThrough("pdftoppm -r 300 -", figure)));
+        EXPECT_GE(apart, 0) << row.figure;
+        EXPECT_EQ(apart > kCellsOfTransparency, *row.state != 0) << row.figure << ": " << apart << " cells apart";
     }
 }
 

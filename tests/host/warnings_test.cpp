@@ -154,7 +154,7 @@ TEST(Warnings, NameEachLossOnceWithTheFirstPageWhereItIsSeen) {
 
 // The office suite gives each transparent shape a graphics state of its own, each shadow a soft-masked image and each
 // gradient a shading, in resources that all pages share: each kind of loss is told once, whichever resource shows it
-// first.
+// first. C sets the fill opacity again before anything is painted, so it is C's that the images are drawn in.
 TEST(Warnings, TellEachKindOfTransparencyMaskAndShadingOnce) {
     const Outcome run = runVern(
         "render --dpi 9 -o -",
@@ -166,7 +166,7 @@ TEST(Warnings, TellEachKindOfTransparencyMaskAndShadingOnce) {
                  {imageWith("/SMask 10 0 R"), imageWith("/SMask 10 0 R"), imageWith("/Mask 11 0 R"), kImage, kMask}));
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> warnings = warningsIn(run.err);
-    EXPECT_EQ(warnings.size(), 5) << run.err;
+    EXPECT_EQ(warnings.size(), 4) << run.err;
     for (const char* told :
          {"an opacity below 1", "the blend mode Multiply", "soft mask (SMask)", "stencil mask (Mask)", "shading"})
         EXPECT_THAT(warnings, testing::Contains(HasSubstr(told)).Times(1)) << told << run.err;
