@@ -293,7 +293,7 @@ private:
     bool passThrough_;
     bool hasDecode_;    // one that the printer would not assume
     bool applyDecode_;  // to the samples, because level 1 has no Decode
-    int32_t rows_;  // that the data fills
+    int32_t rows_;      // that the data fills
     size_t dataLength_;
 };
 
