@@ -158,9 +158,8 @@ std::string sentenceFor(KSErrorCode code) {
     return unknown;
 }
 
-Failure outputNotWritten(int error) {
-    // As the spool of a print job says it.
-    return {"the output could not be written" + (error != 0 ? ": " + std::string(std::strerror(error)) : "")};
+Failure outputNotWritten(const std::string& name, int error) {
+    return {name + " could not be written" + (error != 0 ? ": " + std::string(std::strerror(error)) : "")};
 }
 
 std::string flateIsUnsupported(const std::string& path) {

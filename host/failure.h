@@ -12,8 +12,13 @@ struct Failure {
     std::string message;
 };
 
-// That the standard output could not be written, with the reason that `error`, an errno, gives, if any.
-Failure outputNotWritten(int error);
+// The name that messages give the standard output, where a file's name would stand.
+inline constexpr const char* kStandardOutput = "the standard output";
+
+// That the output `name`, a file's path or kStandardOutput, could not be written, with the reason that `error`, an
+// errno, gives, if any. Every output that fails is told in these words.
+Failure outputNotWritten(const std::string& name, int error);
+inline Failure outputNotWritten(int error) { return outputNotWritten(kStandardOutput, error); }
 
 // Lower case and without a full stop, to follow a colon.
 std::string sentenceFor(KSErrorCode code);

@@ -60,11 +60,11 @@ bool writePPM(std::FILE* file, const VernPixels& pixels) {
 
 void savePicture(const std::string& path, PictureFormat format, const VernPixels& pixels, int dpi) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) throw Failure{path + ": " + std::strerror(errno)};
+    if (!file) throw outputNotWritten(path, errno);
 
     const bool written = format == PictureFormat::PNG ? writePNG(file, pixels, dpi) : writePPM(file, pixels);
     if (std::fclose(file) == 0 && written) return;
-    const Failure failure{path + ": " + std::strerror(errno)};
+    const Failure failure = outputNotWritten(path, errno);
     std::remove(path.c_str());
     throw failure;
 }

@@ -1,11 +1,12 @@
 #include "host/spool.h"
 
 #include <cerrno>
-#include <cstring>
+
+#include "host/failure.h"
 
 namespace vern::host {
 
-Spool::Spool(const std::string& path) : name_("the output") {
+Spool::Spool(const std::string& path) : name_(kStandardOutput) {
     if (!path.empty() && path != "-") {
         name_ = path;
         ownFile_.reset(file_ = std::fopen(path.c_str(), "wb"));
@@ -30,7 +31,7 @@ void Spool::write(std::string_view text) {
 }
 
 void Spool::check() const {
-    if (error_ != 0) throw Failure{name_ + " could not be written: " + std::strerror(error_)};
+    if (error_ != 0) throw outputNotWritten(name_, error_);
 }
 
 void Spool::close() {

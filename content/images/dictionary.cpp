@@ -8,6 +8,7 @@
 #include "document/document.h"
 #include "objects/access.h"
 #include "objects/filters/filters.h"
+#include "objects/filters/jpeg/faults.h"
 
 namespace vern::content {
 namespace {

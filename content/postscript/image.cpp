@@ -9,9 +9,9 @@
 #include "content/operators/color.h"
 #include "content/postscript/color_spaces.h"
 #include "content/postscript/data.h"
-#include "content/postscript/jpeg_frame.h"
 #include "objects/access.h"
 #include "objects/filters/filters.h"
+#include "objects/filters/jpeg/frame.h"
 #include "support/scope.h"
 
 namespace vern::content {
@@ -38,10 +38,16 @@ OvoObj soleJpegFilter(const PDImageRec& image) {
     return isDCT(filter) ? filter : kNull;
 }
 
+// The frame of the image's JPEG, where that is its only filter and the library's own decoder reads it.
+std::optional<JpegFrame> frameOfJpeg(const PDImageRec& image) {
+    if (isNull(soleJpegFilter(image))) return std::nullopt;
+    const OwnedStream source(OvoStreamOpenStm(image.stream, OvoOpenUnfiltered));
+    return readJpegFrame(source.get());
+}
+
 // The rows that a JPEG's samples fill, which its frame tells without decoding it: they run on from row to row.
 std::optional<int32_t> rowsOfJpeg(const PDImageRec& image) {
-    if (isNull(soleJpegFilter(image))) return std::nullopt;
-    const std::optional<JpegFrame> frame = readJpegFrame(image.stream);
+    const std::optional<JpegFrame> frame = frameOfJpeg(image);
     if (!frame) return std::nullopt;
     const int64_t samples = int64_t(frame->width) * frame->height * frame->components;
     return int32_t(std::min<int64_t>(image.height, samples / image.rowBytes));
@@ -56,6 +62,7 @@ struct ImageData {
     int32_t rows;           // that the data fills
     Block<uint8_t[]> held;  // the samples, when they were read to count the rows
     size_t heldLength = 0;
+    bool readToCount = false;  // rather than taken from memory or from a JPEG's frame
 };
 
 // The rows of the image that its data fills, as the screen counts them when it reads the image from its stream: the
@@ -65,8 +72,9 @@ ImageData readImageData(const PDImageRec& image) {
     if (!image.data.empty() || image.rowBytes == 0) return {image.height, nullptr};
     if (const std::optional<int32_t> rows = rowsOfJpeg(image)) return {*rows, nullptr};
     const OwnedStream source(OvoStreamOpenStm(image.stream, OvoOpenFiltered));
-    if (image.dataLength > kMaxHeldBytes) return {int32_t(source->skip(image.dataLength) / image.rowBytes), nullptr};
-    ImageData data{0, makeUninitialized<uint8_t>(image.dataLength)};
+    if (image.dataLength > kMaxHeldBytes)
+        return {int32_t(source->skip(image.dataLength) / image.rowBytes), nullptr, 0, true};
+    ImageData data{0, makeUninitialized<uint8_t>(image.dataLength), 0, true};
     data.heldLength = source->read(data.held.get(), image.dataLength);
     data.rows = int32_t(data.heldLength / image.rowBytes);
     return data;
@@ -74,20 +82,30 @@ ImageData readImageData(const PDImageRec& image) {
 
 bool jpegFitsImage(const PDImageRec& image) {
     constexpr int32_t kSampleBits = 8;
-    if (isNull(soleJpegFilter(image)) || image.bitsPerComponent != kSampleBits) return false;
-    const std::optional<JpegFrame> frame = readJpegFrame(image.stream);
-    return frame && *frame == JpegFrame{image.width, image.height, image.samplesPerPixel, kSampleBits};
+    if (image.bitsPerComponent != kSampleBits) return false;
+    const std::optional<JpegFrame> frame = frameOfJpeg(image);
+    return frame && *frame == JpegFrame{image.width, image.height, image.samplesPerPixel};
 }
 
-// Whether the printer can be given the stream as the file holds it, and left to undo its filters. A printer's decoder
-// stops the job where a JPEG falls short of the image, so one goes as it is only when its frame is the image, and no
-// other filter stands before it.
-bool canPassThrough(const PSOutput& out, const PDImageRec& image) {
+// Whether the stream's own data, decoded, fills the image. Samples kept in memory are filled out, and a JPEG's frame
+// tells only its size, so those are decoded once more to tell.
+bool streamFillsImage(const PDImageRec& image, const ImageData& data) {
+    if (data.readToCount) return data.rows == image.height;
+    const OwnedStream source(OvoStreamOpenStm(image.stream, OvoOpenFiltered));
+    return source->skip(image.dataLength) == image.dataLength;
+}
+
+// Whether the printer can be given the stream as the file holds it, and left to undo its filters. That is only where
+// its data fills the image: a printer leaves out, or stops the job at, what is missing, where the screen fills a small
+// image out with black and draws no more of another than its whole rows; and where the screen could decode it, so that
+// paper refuses what the screen refuses. A JPEG goes so only when the library reads it and its frame is the image.
+bool canPassThrough(const PSOutput& out, const PDImageRec& image, const ImageData& data) {
     if (out.isLevel1() || !image.hasStream()) return false;
     const OvoObj filter = OvoDictGet(image.stream, "Filter"_atom);
     const OvoObj first = isArray(filter) ? OvoArrayGet(filter, 0) : filter;
     if (!isName(first) || !(out.binaryOK || atomText(OvoNameValue(first)).starts_with("ASCII"))) return false;
-    return !hasDCT(filter) || jpegFitsImage(image);
+    if (hasDCT(filter) && !jpegFitsImage(image)) return false;
+    return streamFillsImage(image, data);
 }
 
 class ImageWriter {
@@ -96,10 +114,10 @@ public:
         : out_(out),
           image_(image),
           inProcedure_(inProcedure),
-          passThrough_(!inProcedure && canPassThrough(out, image)),
+          data_(readImageData(image)),
+          passThrough_(!inProcedure && canPassThrough(out, image, data_)),
           hasDecode_(!PDImageDecodeIsDefault(image) || isLab()),
           applyDecode_(hasDecode_ && out.isLevel1() && !image.imageMask),
-          data_(passThrough_ ? ImageData{image.height, nullptr} : readImageData(image)),
           rows_(data_.rows),
           dataLength_(rows_ == image.height ? image.dataLength : size_t(rows_) * image.rowBytes) {}
 
@@ -271,11 +289,11 @@ private:
     const PSOutput& out_;
     const PDImageRec& image_;
     bool inProcedure_;
+    ImageData data_;
     bool passThrough_;
     bool hasDecode_;    // one that the printer would not assume
     bool applyDecode_;  // to the samples, because level 1 has no Decode
-    ImageData data_;
-    int32_t rows_;  // that the data fills
+    int32_t rows_;      // that the data fills
     size_t dataLength_;
 };
 

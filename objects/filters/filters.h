@@ -4,8 +4,6 @@
 
 #include <vern/types.h>
 
-#include "support/error.h"
-
 namespace vern::objects {
 
 // Stacks on `base` the filters that a stream, or the dictionary of an inline image, names. Null `parms` are taken from
@@ -17,25 +15,6 @@ bool OvoFilterTakesParams(KSAtom name);
 // The first filter that a stream, or the dictionary of an inline image, names and that no decoder here reads, so that
 // a reader can say which it lacks; null if there is none. May raise for a dictionary that cannot be read.
 KSAtom firstFilterNotRead(OvoObj streamOrDict);
-
-// Why the DCT filter could not decode an image. Every failure of that filter is the error BadJpeg, as hosts expect;
-// the cause travels with it, for whoever catches it to say.
-enum class JpegFault : uint8_t {
-    Damaged,
-    Progressive,
-    ScansApart,  // sequential, but each component in a scan of its own
-    Lossless,
-    Hierarchical,
-    ArithmeticCoded,
-    DeepSamples,  // of more than 8 bits
-};
-struct JpegError : Error {
-    JpegFault fault;
-};
-// In a catch block, the cause that the error being handled carries: Damaged for one that carries none.
-JpegFault currentJpegFault();
-// In words, to follow "a JPEG image is".
-const char* describe(JpegFault fault);
 
 // Decoders. `decodeParms` is a dictionary or null.
 KSStm AHxStmRdOpen(KSStm source);

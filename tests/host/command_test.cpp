@@ -223,14 +223,14 @@ TEST(Command, SaysWhatWentWrongAndWhere) {
         {"info", rewrittenByQpdf(sound, "--encrypt '' boss 256 --"), 1, "only 40-bit RC4"},
         {"info", PdfBuilder::onePage("", "", "/CropBox [0 0 9 9]").finish(), 1, "in.pdf: page 1: the page is smaller"},
         {"info missing.pdf #", sound, 1, "missing.pdf: no such file or directory"},
-        {"info >/dev/full", sound, 1, "the output could not be written: No space left on device"},
-        {"render -o - >/dev/full", sound, 1, "the output could not be written: No space left on device"},
-        {"text >/dev/full", sound, 1, "the output could not be written: No space left on device"},
+        {"info >/dev/full", sound, 1, "the standard output could not be written: No space left on device"},
+        {"render -o - >/dev/full", sound, 1, "the standard output could not be written: No space left on device"},
+        {"text >/dev/full", sound, 1, "the standard output could not be written: No space left on device"},
         {"find in.pdf Dear >/dev/full #",
          PdfBuilder::onePage("BT /F1 9 Tf 9 50 Td (Dear) Tj ET",
                              "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Courier >> >>")
              .finish(),
-         1, "the output could not be written: No space left on device"},
+         1, "the standard output could not be written: No space left on device"},
         {"render --dpi 72 --dpi=96 -o -", sound, 2, "vern: the option --dpi is given more than once"},
         {"print --pages 1 -o a.ps --output b.ps", sound, 2, "vern: the option --output is given more than once"},
         {"info --colour", sound, 2, "--colour"},
@@ -239,6 +239,30 @@ TEST(Command, SaysWhatWentWrongAndWhere) {
         const Outcome run = runVern(test.arguments, test.file);
         EXPECT_EQ(run.status, test.status) << test.complaint;
         EXPECT_THAT(run.err, HasSubstr(test.complaint));
+    }
+}
+
+// A file named for the output, and the standard output, are told of in one sentence, whichever command wrote them.
+TEST(Command, NamesTheOutputThatCouldNotBeWritten) {
+    const std::string sound = withInfo("");
+    const ScratchDirectory place;
+    const std::string picture = place.path() + "/full.png";
+    ASSERT_EQ(symlink("/dev/full", picture.c_str()), 0);
+    const std::string full = ": No space left on device\n", missing = ": No such file or directory\n";
+    const struct {
+        std::string arguments, complaint;
+    } cases[] = {
+        {"render -o " + picture, "vern: " + picture + " could not be written" + full},
+        {"render -o nowhere/page.png", "vern: nowhere/page.png could not be written" + missing},
+        {"render -o - >/dev/full", "vern: the standard output could not be written" + full},
+        {"print -o /dev/full", "vern: /dev/full could not be written" + full},
+        {"print -o nowhere/job.ps", "vern: nowhere/job.ps could not be written" + missing},
+        {"print >/dev/full", "vern: the standard output could not be written" + full},
+    };
+    for (const auto& test : cases) {
+        const Outcome run = runVern(test.arguments, sound);
+        EXPECT_EQ(run.status, 1) << test.arguments;
+        EXPECT_EQ(run.err, test.complaint) << test.arguments;
     }
 }
 

@@ -362,6 +362,62 @@ TEST(PrintTest, AnImageThatFallsShortIsPrintedAsFarAsItsDataGoes) {
     }
 }
 
+// Every image goes to paper as the screen draws it, whatever its filter and whatever the level. Each page of the
+// fixtures is one sample to a pixel, so that how a printer samples an image cannot hide what it was sent.
+std::vector<Sheet> expectPrintedAsDrawn(const std::string& pdf, const std::string& pages) {
+    const std::vector<Sheet> screen = sheetsOf(runVern("render --pages " + pages + " -o -", pdf).out);
+    for (const char* options : {"--level 1", "--level 2", "--level 2 --binary"}) {
+        SCOPED_TRACE(options);
+        expectAlike(ghostscript(jobFor(pdf, "--pages " + pages + " " + options)), screen, 8);
+    }
+    return screen;
+}
+
+// The screen reads a JPEG's samples on from row to row, whatever width its dictionary gives, and so does every printer
+// that is sent them. Ghostscript draws the document itself so too.
+TEST(PrintTest, AJpegWiderThanItsImageIsPrintedAsTheScreenDrawsIt) {
+    const std::string pdf = readDocument("jpeg-frame-wider.pdf");
+    const std::vector<Sheet> itself = ghostscript(pdf);
+    ASSERT_EQ(itself.size(), 2u);
+    for (const size_t page : {0, 1}) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        expectAlike({itself[page]}, expectPrintedAsDrawn(pdf, std::to_string(page + 1)), 8);
+    }
+    // Only the JPEG whose frame is the image goes as it is.
+    EXPECT_THAT(jobFor(pdf, "--pages 2 --level 2 --binary"), HasSubstr("/Filter /DCTDecode \r"));
+    EXPECT_THAT(jobFor(pdf, "--pages 1 --level 2 --binary"), testing::Not(HasSubstr("/Filter /DCTDecode \r")));
+}
+
+// A JPEG that the screen refuses fails its page on paper too, with the same words, even where the printer could have
+// been left to decode it.
+TEST(PrintTest, AJpegThatTheScreenRefusesFailsThePrintedPage) {
+    const std::string pdf = readDocument("jpeg-progressive.pdf");
+    const Outcome drawn = runVern("render --pages 1 -o -", pdf);
+    ASSERT_EQ(drawn.status, 1);
+    EXPECT_THAT(drawn.err, HasSubstr("progressive"));
+    for (const char* options : {"", "--level 1", "--binary", "--level 2 --binary"}) {
+        const Outcome printed = runVern("print --pages 1 "s + options, pdf);
+        EXPECT_EQ(printed.status, 1) << options;
+        EXPECT_EQ(printed.err, drawn.err) << options;
+    }
+    // The same picture in a sequential JPEG is passed through.
+    EXPECT_THAT(jobFor(pdf, "--pages 2 --binary"), HasSubstr("/Filter /DCTDecode \r"));
+}
+
+// A small image that the screen keeps in memory is filled out with black where its data falls short; a larger one is
+// drawn as far as its whole rows go, over the blue beneath it. A printer left to undo the filters itself would leave
+// white, or blue, where the first is black. Pages: as they are, ASCIIHex, ASCII85, RunLength and LZW, each with half
+// its data; all of it in ASCIIHex; a large image in ASCII85 with half.
+TEST(PrintTest, AnImageThatFallsShortIsPrintedAsTheScreenDrawsItInEveryFilter) {
+    const std::string pdf = readDocument("images-falling-short.pdf");
+    const std::vector<Sheet> screen = expectPrintedAsDrawn(pdf, "1-7");
+    ASSERT_EQ(screen.size(), 7u);
+    const Sheet& small = screen[1];
+    EXPECT_EQ(small.pixels.substr(size_t(3 * (small.width * (small.height - 1))), 3), "\0\0\0"s);
+    // What fills the image still goes as it is.
+    EXPECT_THAT(jobFor(pdf, "--pages 6 --level 2"), HasSubstr("/Filter /ASCIIHexDecode \r"));
+}
+
 // Both subsets, and both Type 3 fonts, have the same name and different glyphs.
 TEST(PrintTest, FontsKeepTheirOwnGlyphsEncodingsAndWidths) {
     const auto subset = [](int file, const std::string& width) {

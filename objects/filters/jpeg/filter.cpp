@@ -1,7 +1,6 @@
 // The DCT filter: one row a fill, from our own decoder or from the host's module.
 
 #include <algorithm>
-#include <exception>
 
 #include <vern/jpeg_module.h>
 
@@ -80,31 +79,6 @@ private:
 };
 
 }  // namespace
-
-JpegFault currentJpegFault() {
-    const std::exception_ptr current = std::current_exception();
-    if (!current) return JpegFault::Damaged;
-    try {
-        std::rethrow_exception(current);
-    } catch (const JpegError& error) {
-        return error.fault;
-    } catch (...) {
-        return JpegFault::Damaged;
-    }
-}
-
-const char* describe(JpegFault fault) {
-    switch (fault) {
-    case JpegFault::Damaged: return "damaged";
-    case JpegFault::Progressive: return "progressive";
-    case JpegFault::ScansApart: return "sequential, with its components in separate scans";
-    case JpegFault::Lossless: return "lossless";
-    case JpegFault::Hierarchical: return "hierarchical";
-    case JpegFault::ArithmeticCoded: return "arithmetic-coded";
-    case JpegFault::DeepSamples: return "of 12-bit samples";
-    }
-    return "damaged";
-}
 
 KSStm DCTStmRdOpen(KSStm source, OvoObj decodeParms) {
     if (!externalModule.step)

@@ -38,6 +38,11 @@ Bytes Image::nextRow() {
     return {};
 }
 
+JpegFrame Image::frame() {
+    check(scan_ || readUpToScan());
+    return {width_, height_, int32_t(frame_.size())};
+}
+
 bool Image::readUpToScan() {
     while (!scan_) {
         const uint8_t marker = input_.marker();

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "objects/filters/jpeg/frame.h"
 #include "objects/filters/jpeg/scan.h"
 
 namespace vern::objects::jpeg {
@@ -13,6 +14,9 @@ public:
 
     // Empty at the end of the image. Raises for damage, and for every other kind of JPEG.
     Bytes nextRow();
+
+    // The frame's size, once the headers up to the first scan are read. Raises as nextRow does.
+    JpegFrame frame();
 
 private:
     static constexpr size_t kTableSlots = 4;

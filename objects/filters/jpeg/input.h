@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "objects/errors.h"
-#include "objects/filters/filters.h"
+#include "objects/filters/jpeg/faults.h"
 #include "support/streams/stream.h"
 
 namespace vern::objects::jpeg {

@@ -3,6 +3,7 @@
 #include "content/machine.h"
 #include "content/postscript/color_spaces.h"
 #include "content/postscript/image.h"
+#include "objects/filters/filters.h"
 #include "tests/common/filters.h"
 #include "tests/common/text_sink.h"
 #include "tests/content/images/image_page.h"
@@ -99,8 +100,11 @@ TEST_F(PSImageTest, PackedSamplesAreDecodedComponentByComponent) {
 }
 
 TEST_F(PSImageTest, AnAsciiChannelTakesOnlyAsciiStreamsAsTheyAre) {
-    load("/W 8 /H 1 /IM true /Filter [/ASCIIHexDecode /LZWDecode]", "80>", kFromStream);
-    EXPECT_NE(print(2).find("\t/DecodeParms [ \r\t\tnull\r\t\tnulldict\r\t]\r\t/ImageMask true\rID\r80>"),
+    // A stream goes as it is only where it fills the image: here one row of a mask, as LZW and then ASCIIHex.
+    const std::string row =
+        encode(objects::AHxStmWrOpen, encode([](KSStm to) { return objects::LZWStmWrOpen(to); }, "\x80"));
+    load("/W 8 /H 1 /IM true /Filter [/ASCIIHexDecode /LZWDecode]", row, kFromStream);
+    EXPECT_NE(print(2).find("\t/DecodeParms [ \r\t\tnull\r\t\tnulldict\r\t]\r\t/ImageMask true\rID\r" + row),
               std::string::npos);
 
     const std::string samples = noise(300 * 300);

@@ -7,6 +7,7 @@
 #include "objects/crypt/crypt.h"
 #include "objects/crypt/md5.h"
 #include "objects/errors.h"
+#include "objects/filters/jpeg/frame.h"
 #include "tests/common/filters.h"
 #include "tests/common/raises.h"
 
@@ -147,6 +148,27 @@ TEST_F(Filters, JpegHonoursItsParametersAndRefusesWhatItCannotRead) {
          {pipeThrough("cjpeg -progressive", red), jpeg.substr(0, firstSelector + 10),
           std::string(jpeg).replace(firstSelector, 1, "\x40"), std::string(jpeg).replace(firstSelector, 1, "\x03")})
         EXPECT_EQ(decode("DCT", "", bad).error, codeOf(ObjectError::BadJpeg));
+}
+
+// The frame is told only of a JPEG that the decoder reads, since a caller takes it as a promise of what decoding gives.
+TEST_F(Filters, AJpegsFrameIsReadByTheDecodersOwnRules) {
+    const std::string picture = samplePicture(40, 30, 3), colour = pipeThrough("cjpeg", picture);
+    const std::optional<JpegFrame> none;
+    const struct {
+        std::string jpeg;
+        std::optional<JpegFrame> frame;
+    } cases[] = {
+        {colour, JpegFrame{40, 30, 3}},
+        {pipeThrough("cjpeg -gray -restart 1", picture), JpegFrame{40, 30, 1}},
+        {pipeThrough("cjpeg -progressive", picture), none},
+        {pipeThrough("cjpeg -arithmetic", picture), none},
+        {colour.substr(0, colour.find("\xFF\xDA")), none},  // no scan
+        {"not a JPEG", none},
+    };
+    for (const auto& [jpeg, frame] : cases) {
+        const OwnedStream source(KSMemStmRdOpen(jpeg.data(), int32_t(jpeg.size())));
+        EXPECT_EQ(readJpegFrame(source.get()), frame) << jpeg.substr(0, 20);
+    }
 }
 
 // In a process of its own, since a module that has been found stays in use.
