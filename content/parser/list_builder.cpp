@@ -29,7 +29,7 @@ constexpr std::string_view kPassedOver[] = {"sh", "BMC", "BDC", "EMC", "MP", "DP
 // Words that are values, not operators, inside an array or a dictionary.
 constexpr std::string_view kValueWords[] = {"true", "false", "null"};
 
-bool isMark(Token token) { return token.kind == Token::Kind::ArrayMark || token.kind == Token::Kind::DictionaryMark; }
+bool isMark(Token token) { return token.kind >= Token::Kind::ArrayMark && token.kind <= Token::Kind::DictionaryMark; }
 
 }  // namespace
 
@@ -178,15 +178,18 @@ void ListBuilder::endArray() {
     require(mark != operands_.rend() && mark->kind == Kind::ArrayMark, ContentError::WrongOperandType);
 
     const auto count = size_t(mark - operands_.rbegin());
-    const Operands items = top(count);
-    const bool isKept = std::ranges::all_of(items, [](Token item) {
-        return item.kind == Kind::Integer || item.kind == Kind::Real || item.kind == Kind::String;
-    });
-    const Token array =
-        isKept ? Token{Kind::Array, uint16_t(count), int32_t(section_->items.size())} : Token{Kind::Object};
-    for (const Token item : isKept ? items : Operands()) {
-        section_->items.push_back(item.kind == Kind::String ? ArrayItem{item.value, item.length}
-                                                            : ArrayItem{toFixed(item), ArrayItem::kNumber});
+    const size_t first = section_->items.size();
+    Token array{Kind::Array, uint16_t(count), int32_t(first)};
+    for (const Token item : top(count)) {
+        if (item.kind == Kind::String) {
+            section_->items.push_back({item.value, item.length});
+        } else if (item.kind <= Kind::Real) {
+            section_->items.push_back({toFixed(item), ArrayItem::kNumber});
+        } else {
+            section_->items.resize(first);
+            array = {Kind::Object};
+            break;
+        }
     }
     pop(count);
     operands_.back() = array;

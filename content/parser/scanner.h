@@ -14,6 +14,7 @@ namespace vern::content {
 // Also an operand, which adds the kinds after End. An Object is an array or a dictionary that no operator reads, such
 // as the properties of marked content, or a value that only such a one holds: it keeps its place and nothing more.
 struct Token {
+    // In this order, one comparison tells a number, and one range a mark.
     enum class Kind : uint16_t {
         Integer,
         Real,
@@ -22,9 +23,9 @@ struct Token {
         Operator,
         End,
         ArrayMark,
+        DictionaryMark,
         Array,
         Clip,
-        DictionaryMark,
         Object
     };
 

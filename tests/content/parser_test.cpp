@@ -162,8 +162,8 @@ TEST_F(ParserTest, ShadingsAndMarkedContentAreLeftOutWithoutAWord) {
         "/Sh sh /Pattern cs /Shading scn 0 0 9 9 re f frob",
         "/Artifact BMC /P <</MCID 0 /Alt (x) /Nested << /A [1 2] >> >> BDC 0 0 9 9 re f EMC /Tag MP /Tag <<>> DP frob",
         "BT /Span <</ActualText (a)>> BDC ET EMC frob",
-        "/Artifact << /Attached [/Top] /Type /Pagination /E true /N null >> BDC EMC /Artifact <</Attached [/Top]>> DP "
-        ">> frob",
+        "/Artifact << /Attached [/Top] /Type /Pagination /E true /N null >> BDC EMC frob",
+        "/Artifact <</Attached [/Top]>> DP >> frob",
     };
     for (const char* content : cases) {
         const PDPage page = pageOf(pageFile(content,
