@@ -195,7 +195,8 @@ private:
         for (++at_; at_ < content_.size() && isRegular(content_[at_]); ++at_) {
             const int high = content_[at_] == '#' && at_ + 2 < content_.size() ? hexValue(content_[at_ + 1]) : -1;
             const int low = high < 0 ? -1 : hexValue(content_[at_ + 2]);
-            if (low < 0) {
+            // As the library reads names: #00 is no escape, since a name holds no zero byte.
+            if (low < 0 || (high | low) == 0) {
                 name_.push_back(content_[at_]);
             } else {
                 name_.push_back(char(high << 4 | low));

@@ -138,9 +138,27 @@ size_t appendRegular(KSStmRec& stm, OvoToken& token, size_t length, unsigned& sh
     return length;
 }
 
+// A name spells a byte as '#' and two hexadecimal digits, as in /Times#20New#20Roman. A '#' that is followed by
+// anything else stands for itself, and so does #00, since a name never holds a zero byte. Answers the new length.
+[[gnu::cold]] size_t decodeNameEscapes(OvoToken& token, size_t length) {
+    size_t kept = 1;
+    for (size_t at = 1; at < length; ++at, ++kept) {
+        const int high = token.text[at] == '#' && at + 2 < length ? hexValue(uint8_t(token.text[at + 1])) : -1;
+        const int low = high < 0 ? -1 : hexValue(uint8_t(token.text[at + 2]));
+        const int byte = low < 0 ? 0 : high << 4 | low;
+        if (byte != 0) at += 2;
+        token.text[kept] = byte != 0 ? char(byte) : token.text[at];
+    }
+    return kept;
+}
+
 void readWord(KSStmRec& stm, OvoToken& token) {
+    // The classes that all of the word's bytes share say, without a second look at them, whether a name has an escape.
     unsigned shared = OvoCharClass[uint8_t(token.text[0])];
-    finish(token, OvoTokenKind::Word, appendRegular(stm, token, 1, shared));
+    size_t length = appendRegular(stm, token, 1, shared);
+    if (!(shared & kPlainInName) && token.text[0] == '/') [[unlikely]]
+        length = decodeNameEscapes(token, length);
+    finish(token, OvoTokenKind::Word, length);
     if (shared & kInInteger) {
         token.kind = OvoTokenKind::Integer;
         token.value = CStringToInt32(token.text);

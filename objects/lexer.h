@@ -12,7 +12,8 @@ enum class OvoTokenKind : uint32_t {
     End = 0,
     Integer = 1,
     Real = 2,
-    Word = 4,  // A name, with its slash; a keyword; a delimiter; or a comment that was not skipped.
+    Word = 4,  // A name, with its slash and its escapes decoded; a keyword; a delimiter; or a comment that was not
+               // skipped.
     String = 5,
 };
 
@@ -53,11 +54,14 @@ enum CharClass : uint8_t {
     kStandsAlone = 1 << 2,
     kInInteger = 1 << 3,
     kInReal = 1 << 4,
+    kPlainInName = 1 << 5,  // every byte but the one that begins an escape in a name
 };
 
 inline constexpr std::array<uint8_t, 256> OvoCharClass = [] {
     using namespace std::string_view_literals;
     std::array<uint8_t, 256> classes = {};
+    classes.fill(kPlainInName);
+    classes['#'] = 0;
     const auto add = [&](std::string_view bytes, int bits) {
         for (const char byte : bytes) classes[uint8_t(byte)] |= uint8_t(bits);
     };
@@ -72,5 +76,8 @@ inline constexpr std::array<uint8_t, 256> OvoCharClass = [] {
 
 // Whether the byte can stand inside a name or a keyword.
 constexpr bool isRegular(uint8_t byte) { return !(OvoCharClass[byte] & kEndsWord); }
+
+// Whether the byte can stand inside a name as the byte that it means, without the lexer's decoding.
+constexpr bool isPlainInName(uint8_t byte) { return (OvoCharClass[byte] & (kEndsWord | kPlainInName)) == kPlainInName; }
 
 }  // namespace vern::objects

@@ -22,9 +22,14 @@ constexpr size_t kMaxPathBytes = size_t(60) << 10;
 constexpr size_t pathBytes(size_t verbs, size_t points) { return 2 * verbs + 8 * points; }
 
 // Operators that are known but left out, and so not called unknown. A shading is painted by sh, which the shading
-// resources tell a host of that asks. Marked content, and the dictionaries of its properties, change nothing drawn:
-// a tagged document has them on every page.
-constexpr std::string_view kPassedOver[] = {"sh", "BMC", "BDC", "EMC", "MP", "DP", "<<", ">>"};
+// resources tell a host of that asks. Marked content changes nothing drawn: a tagged document has it on every page.
+// The end of a dictionary that none began is passed over too.
+constexpr std::string_view kPassedOver[] = {"sh", "BMC", "BDC", "EMC", "MP", "DP", ">>"};
+
+// Words that are values, not operators, inside an array or a dictionary.
+constexpr std::string_view kValueWords[] = {"true", "false", "null"};
+
+bool isMark(Token token) { return token.kind >= Token::Kind::ArrayMark && token.kind <= Token::Kind::DictionaryMark; }
 
 }  // namespace
 
@@ -117,8 +122,14 @@ void ListBuilder::apply(Op op) {
 }
 
 void ListBuilder::applyUnknown(const char* word) {
-    const bool isPassedOver = std::ranges::find(kPassedOver, std::string_view(word)) != std::end(kPassedOver);
-    if (std::string_view(word) == "BDC") noteProperties();
+    const std::string_view spelling(word);
+    if (spelling == "<<") return push({Kind::DictionaryMark});
+    const bool isInside = innermostMark() != operands_.rend();
+    if (spelling == ">>" && isInside) return endDictionary();
+    if (isInside && std::ranges::find(kValueWords, spelling) != std::end(kValueWords)) return push({Kind::Object});
+
+    const bool isPassedOver = std::ranges::find(kPassedOver, spelling) != std::end(kPassedOver);
+    if (spelling == "BDC") noteProperties();
     if (compatibilityDepth_ == 0 && !isPassedOver) {
         if (unknownCount_ == 0) machine_.tell(ContentError::UnrecognizedOperator, word);
         unknownCount_ = saturatingAdd(unknownCount_, 1);
@@ -157,20 +168,41 @@ Token ListBuilder::take(Kind kind) {
     return operand;
 }
 
+Vector<Token>::reverse_iterator ListBuilder::innermostMark() {
+    return std::find_if(operands_.rbegin(), operands_.rend(), isMark);
+}
+
+// An array of numbers and strings is kept for TJ and d, which check it further. Any other array is a place holder.
 void ListBuilder::endArray() {
-    const auto mark =
-        std::find_if(operands_.rbegin(), operands_.rend(), [](Token token) { return token.kind == Kind::ArrayMark; });
-    require(mark != operands_.rend(), ContentError::WrongOperandType);
+    const auto mark = innermostMark();
+    require(mark != operands_.rend() && mark->kind == Kind::ArrayMark, ContentError::WrongOperandType);
 
     const auto count = size_t(mark - operands_.rbegin());
-    const Token array{Kind::Array, uint16_t(count), int32_t(section_->items.size())};
+    const size_t first = section_->items.size();
+    Token array{Kind::Array, uint16_t(count), int32_t(first)};
     for (const Token item : top(count)) {
-        section_->items.push_back(item.kind == Kind::String ? ArrayItem{item.value, item.length}
-                                                            : ArrayItem{toFixed(item), ArrayItem::kNumber});
+        if (item.kind == Kind::String) {
+            section_->items.push_back({item.value, item.length});
+        } else if (item.kind <= Kind::Real) {
+            section_->items.push_back({toFixed(item), ArrayItem::kNumber});
+        } else {
+            section_->items.resize(first);
+            array = {Kind::Object};
+            break;
+        }
     }
     pop(count);
     operands_.back() = array;
     pathInterrupted_ = true;
+}
+
+// The library reads no dictionary in a content stream but an inline image's, which has its own reader, so the entries
+// are dropped.
+void ListBuilder::endDictionary() {
+    const auto mark = innermostMark();
+    require(mark->kind == Kind::DictionaryMark, ContentError::WrongOperandType);
+    pop(size_t(mark - operands_.rbegin()));
+    operands_.back() = {Kind::Object};
 }
 
 void ListBuilder::endCompatibility() {

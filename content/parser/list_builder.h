@@ -57,7 +57,9 @@ private:
     void addPatternColor(Op op);
     void addText(Op op);
     void addXObject(Op op, PDXObjectRec xobject);
+    Vector<Token>::reverse_iterator innermostMark();
     void endArray();
+    void endDictionary();
     void endCompatibility();
 
     void addSegment(Op op);

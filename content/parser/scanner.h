@@ -11,9 +11,23 @@
 
 namespace vern::content {
 
-// Also an operand, which adds the last three kinds.
+// Also an operand, which adds the kinds after End. An Object is an array or a dictionary that no operator reads, such
+// as the properties of marked content, or a value that only such a one holds: it keeps its place and nothing more.
 struct Token {
-    enum class Kind : uint16_t { Integer, Real, String, Name, Operator, End, ArrayMark, Array, Clip };
+    // In this order, one comparison tells a number, and one range a mark.
+    enum class Kind : uint16_t {
+        Integer,
+        Real,
+        String,
+        Name,
+        Operator,
+        End,
+        ArrayMark,
+        DictionaryMark,
+        Array,
+        Clip,
+        Object
+    };
 
     Kind kind;
     uint16_t length = 0;  // of a string or an array
@@ -94,10 +108,11 @@ private:
         return true;
     }
 
+    // Only one without escapes.
     [[gnu::always_inline]] static bool scanName(Cursor& cursor, Token& token) {
         const uint8_t* const start = ++cursor.at;
-        while (cursor.at != cursor.end && objects::isRegular(*cursor.at)) ++cursor.at;
-        if (cursor.at == cursor.end || size_t(cursor.at - start) >= objects::kMaxWordLength) return false;
+        while (cursor.at != cursor.end && objects::isPlainInName(*cursor.at)) ++cursor.at;
+        if (!cursor.atWordEnd() || size_t(cursor.at - start) >= objects::kMaxWordLength) return false;
         token = {Kind::Name, 0, intern(asText({start, cursor.at}))};
         return true;
     }

@@ -37,7 +37,9 @@ const VernLogFont* FaceTable::find(std::string_view name) {
         gdi::enumFontFamilies(nullptr, TrueTypeFontFamilyEnum, nullptr);
         isListed_ = true;
     }
-    const auto found = faces_.find(name);
+    // Faces are kept under their family's name without its spaces, as most documents write it ("TimesNewRoman"); a
+    // name that keeps the spaces ("Times New Roman", escaped in the file) means the same face.
+    const auto found = name.find(' ') == name.npos ? faces_.find(name) : faces_.find(withoutSpaces(name));
     return found == faces_.end() ? nullptr : &found->second;
 }
 

@@ -1,7 +1,8 @@
 #include "objects/store/pdf_writer.h"
 
-#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <optional>
 
 #include "objects/document.h"
 #include "objects/lexer.h"
@@ -11,6 +12,27 @@
 
 namespace vern::objects {
 namespace {
+
+// Spells a name as the lexer reads it back: a byte that would end the name, and a '#' that would begin an escape, are
+// written as escapes. None for a name that no spelling brings back: the empty one, one with a zero byte, one too long.
+std::optional<std::string_view> spelledName(std::string_view text, std::array<char, kMaxWordLength>& room) {
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    size_t length = 0;
+    for (const char character : text) {
+        const auto byte = uint8_t(character);
+        const bool isPlain = isPlainInName(byte);
+        if (byte == 0 || length + (isPlain ? 1 : 3) >= kMaxWordLength) return std::nullopt;
+        if (isPlain) {
+            room[length++] = character;
+        } else {
+            room[length++] = '#';
+            room[length++] = kDigits[byte >> 4];
+            room[length++] = kDigits[byte & 0xF];
+        }
+    }
+    if (length == 0) return std::nullopt;
+    return std::string_view(room.data(), length);
+}
 
 // Walks with a stack of its own, since a file can nest containers as deeply as it likes.
 class PdfWriter {
@@ -88,10 +110,10 @@ private:
     }
 
     void writeName(KSAtom atom) {
-        const std::string_view text = atomText(atom);
-        if (!text.empty() && text.size() < kMaxWordLength && std::all_of(text.begin(), text.end(), isRegular)) {
+        std::array<char, kMaxWordLength> room;
+        if (const auto spelled = spelledName(atomText(atom), room)) {
             PSWriteChar(stm_, '/');
-            PSWriteBytes(stm_, text);
+            PSWriteBytes(stm_, *spelled);
         } else {
             PSWriteIntSp(stm_, atom);
             PSWriteBytes(stm_, kAtomKeyword);

@@ -1,7 +1,7 @@
 // The text of a spilled object. It is PDF syntax, with three additions that let everything come back as it was:
 //
 //   - The text begins with the number of the key that its strings are encrypted with.
-//   - A name that the lexer would not read back is its atom's number followed by the word "atom".
+//   - A name that the lexer would not read back, even with escapes, is its atom's number followed by the word "atom".
 //   - A stream's data stays where it is. The word "stream" is followed by the four numbers of its StreamData.
 #pragma once
 

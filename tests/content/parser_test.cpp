@@ -56,6 +56,7 @@ TEST_F(ParserTest, TheScannersShortCutsAgreeWithTheLexer) {
     std::vector<std::string> pieces = {" ",     " ",  " ",    "\n", "\r",        "-", "+",     ".",
                                        "0",     "7",  "327",  "68", "123456789", "/", "(a b)", "(\\051\r)",
                                        "(()x)", "()", "<4a>", "<<", "%c\n",      "x", "\f",    {'\0'}};
+    pieces.insert(pieces.end(), {"#", "#4", "#6A"});  // which make names with escapes, whole and broken
     for (const PDContentOp& op : kOperators) pieces.emplace_back(op.name);
     std::mt19937 random(1);
     std::string text;
@@ -102,6 +103,9 @@ TEST_F(ParserTest, SyntaxErrorsThatEndThePage) {
         {"0.5 M", codeOf(NumberOutOfRange)},
         {"cs", codeOf(NoColorSpaceOperand)},
         {"0 0 m /X Do S", codeOf(BadPath)},
+        {"BT [/a (b)] TJ ET", codeOf(WrongOperandType)},
+        {"[1 [2]] 0 d", codeOf(WrongOperandType)},
+        {"<< /A [ >> ]", codeOf(WrongOperandType)},
         {"Q", codeOf(UnbalancedState)},
         {"(open", codeOf(SyntaxError::UnterminatedString)},
         {"(" + repeated("x", 32767) + ") PS", codeOf(GeneralError::LimitExceeded)},
@@ -122,6 +126,7 @@ TEST_F(ParserTest, OtherProblemsAreLoggedAndDrawingGoesOn) {
         {"1 w\n2 w EX 3 w\n4 w", UnmatchedEX, "2 w EX 3 w"},
         {"\r1 1 1 1 1 k", TooManyColorOperands, "1 1 1 1 1 k"},
         {"1 2 frob", UnrecognizedOperator, "frob"},
+        {"[ /a [1] << /b false >> ] pop", UnrecognizedOperator, "pop"},
         {"/Gone Do", XObjectNotFound, "Gone"},
         {"/Gone cs", ColorSpaceNotFound, "Gone"},
         {"/Loop cs", UnknownColorSpace, ""},
@@ -157,6 +162,8 @@ TEST_F(ParserTest, ShadingsAndMarkedContentAreLeftOutWithoutAWord) {
         "/Sh sh /Pattern cs /Shading scn 0 0 9 9 re f frob",
         "/Artifact BMC /P <</MCID 0 /Alt (x) /Nested << /A [1 2] >> >> BDC 0 0 9 9 re f EMC /Tag MP /Tag <<>> DP frob",
         "BT /Span <</ActualText (a)>> BDC ET EMC frob",
+        "/Artifact << /Attached [/Top] /Type /Pagination /E true /N null >> BDC EMC frob",
+        "/Artifact <</Attached [/Top]>> DP >> frob",
     };
     for (const char* content : cases) {
         const PDPage page = pageOf(pageFile(content,

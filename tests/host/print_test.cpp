@@ -501,6 +501,23 @@ TEST(PrintTest, ASymbolicTrueTypeSubsetWithAnEncodingShowsItsGlyphs) {
     EXPECT_EQ(runVern("text", pdf).out, "Vern\nVern\n\f");
 }
 
+// Word names the fonts that it does not embed with escapes, /Times#20New#20Roman, and so may a content name its
+// resources. The second page is the first with its names spelled so: it is the same page on the screen, on paper and
+// in words.
+TEST(PrintTest, ANameWithEscapesIsTheNameThatTheyMean) {
+    const std::string pdf = readDocument("escaped-names.pdf");
+    const Outcome drawn = runVern("render -o -", pdf);
+    EXPECT_EQ(drawn.err, "");
+    const std::vector<Sheet> screen = sheetsOf(drawn.out);
+    ASSERT_EQ(screen.size(), 2u);
+    EXPECT_TRUE(screen[1] == screen[0]);
+    expectOnEveryPrinter(pdf, {screen[0], screen[0]});
+    const std::vector<Sheet> paper = ghostscript(jobFor(pdf, ""));
+    ASSERT_EQ(paper.size(), 2u);
+    EXPECT_TRUE(paper[1] == paper[0]);
+    EXPECT_EQ(runVern("text", pdf).out, "Hamburgefonts\nHamburgefonts\n\fHamburgefonts\nHamburgefonts\n\f");
+}
+
 // Scribus embeds a TrueType font whole, under /Differences that name each glyph by its character's number.
 TEST(PrintTest, GlyphsNamedByTheirCharactersNumbersAreReadAsTheirCharacters) {
     const std::string pdf = readDocument("numbered-glyph-names.pdf");

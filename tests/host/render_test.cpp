@@ -130,5 +130,40 @@ TEST(Render, DrawsFontProgramsWhoseEncryptedPartIsHexadecimalAsTheBinaryForm) {
     EXPECT_TRUE(hexadecimal.out == binary.out) << "the pictures differ";
 }
 
+// Word marks its running headers and footers as artifacts with a property list that holds an array. The pages of the
+// fixture are one page of an office suite, its marks rewritten: each must be drawn and read as the first, and an
+// array that no operator takes is no error but the unknown operator after it; TJ still wants numbers and strings.
+TEST(Render, MarkedContentAndArraysMayHoldAnyObject) {
+    struct Case {
+        const char* page;
+        int status;
+        const char* message;  // none if empty
+    };
+    const Case cases[] = {
+        {"1", 0, ""},
+        {"2", 0, ""},
+        {"3", 0, ""},
+        {"4", 0, "page 4: warning: an operator is not recognised (pop)"},
+        {"5", 1, "page 5: an operand is of the wrong type"},
+    };
+    const std::string pdf = readDocument("word-marks.pdf");
+    const std::string words = runVern("text --pages 1", pdf).out, pixels = runVern("render --pages 1 -o -", pdf).out;
+    ASSERT_THAT(words, HasSubstr("Page 1"));
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.page);
+        const Outcome text = runVern("text --pages "s + row.page, pdf);
+        const Outcome drawn = runVern("render --pages "s + row.page + " -o -", pdf);
+        EXPECT_EQ(text.status, row.status);
+        EXPECT_EQ(drawn.status, row.status);
+        for (const Outcome* run : {&text, &drawn}) {
+            EXPECT_THAT(run->err, HasSubstr(row.message));
+            EXPECT_EQ(std::count(run->err.begin(), run->err.end(), '\n'), *row.message ? 1 : 0) << run->err;
+        }
+        if (row.status != 0) continue;
+        EXPECT_EQ(text.out, words);
+        EXPECT_TRUE(drawn.out == pixels);
+    }
+}
+
 }  // namespace
 }  // namespace vern::test

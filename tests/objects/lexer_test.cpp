@@ -50,7 +50,10 @@ TEST_F(Lexer, CutsTheSameTokensHoweverTheBytesArrive) {
     const std::pair<string, string> cases[] = {
         {"12 0 R/Name[/]{}<<>>>)", "i12|i0|wR|w/Name|w[|w/|w]|w{|w}|w<<|w>>|w>|w)|"},
         {"+7 - 4-5 99999999999 -.5 1.5.3 . 40000.0", "i7|i0|i4|i2147483647|r-32768|r98304|r0|r2147483647|"},
-        {"1e5 12A 1\f2 /A#20", "w1e5|w12A|w1\f2|w/A#20|"},
+        {"1e5 12A 1\f2 /A#20", "w1e5|w12A|w1\f2|w/A |"},
+        // An escape is '#' and two hexadecimal digits, and never a zero byte; anything else stays as it stands.
+        {"/Times#20New#20Roman /#41#6a /a#zz /a#4 /a#4/b# /x#00 /#2F#28#23 k#41",
+         "w/Times New Roman|w/Aj|w/a#zz|w/a#4|w/a#4|w/b#|w/x#00|w//(#|wk#41|"},
         {R"pdf((a(b)c)(a\)b)(\101\1012\8\777\n\t))pdf", "sa(b)c|sa)b|sAA28\xff\n\t|"},
         {"(x\\\r\ny\\\nz)(a\rb\r\nc\n)", "sxyz|sa\nb\nc\n|"},
         {"<41 4\n2 4><><fF>", "sAB@|s|s\xff|"},
