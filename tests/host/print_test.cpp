@@ -542,6 +542,22 @@ TEST(PrintTest, ASymbolicTrueTypeFindsACodeThatItsMapsLackByTheGlyphsName) {
     expectOnEveryPrinter(pdf, screen);
 }
 
+// A symbolic TrueType subset whose maps lack the code 0x20 draws glyph 0 there, which in this one is an a-umlaut: the
+// code alone, last in a string and between others, is drawn as Ghostscript and pdftoppm draw it. See
+// make_space_to_glyph_zero.py.
+TEST(PrintTest, ACodeThatFallsToAGlyphThatInksIsDrawnWhereverItStands) {
+    const std::string pdf = readDocument("space-to-glyph-zero.pdf");
+    const ScratchDirectory folder;
+    const std::vector<Sheet> screen = sheetsOf(runVern("render -o -", pdf).out), printed = ghostscript(pdf),
+                             poppler = sheetsOf(pipeThrough("pdftoppm -r 144 " + folder.write("input", pdf), ""));
+    ASSERT_EQ(screen.size(), 3U);
+    for (const auto& [page, where] : {std::pair(0, "alone"), {1, "last"}, {2, "between others"}}) {
+        SCOPED_TRACE(where);
+        expectAlike({screen[page]}, {printed.at(page)});
+        expectAlike({screen[page]}, {poppler.at(page)});
+    }
+}
+
 // cairo's subsets put a euro sign of their own at 128, a code that WinAnsiEncoding fills with a bullet: the screen
 // draws the program's glyph there, and so must the printer.
 TEST(PrintTest, AnEmbeddedProgramKeepsItsOwnGlyphsWhereWinAnsiEncodingHasFillers) {
