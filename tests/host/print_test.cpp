@@ -576,12 +576,12 @@ TEST(PrintTest, ACodeThatFallsToAGlyphThatInksIsDrawnWhereverItStands) {
     const std::string pdf = readDocument("space-to-glyph-zero.pdf");
     const ScratchDirectory folder;
     const std::vector<Sheet> screen = sheetsOf(runVern("render -o -", pdf).out), printed = ghostscript(pdf),
-                             poppler = sheetsOf(pipeThrough("pdftoppm -r 144 " + folder.write("input", pdf), ""));
+                             another = sheetsOf(pipeThrough("pdftoppm -r 144 " + folder.write("input", pdf), ""));
     ASSERT_EQ(screen.size(), 3U);
     for (const auto& [page, where] : {std::pair(0, "alone"), {1, "last"}, {2, "between others"}}) {
         SCOPED_TRACE(where);
         expectAlike({screen[page]}, {printed.at(page)});
-        expectAlike({screen[page]}, {poppler.at(page)});
+        expectAlike({screen[page]}, {another.at(page)});
     }
 }
 
