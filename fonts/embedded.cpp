@@ -27,8 +27,10 @@ constexpr auto kType1Trailer = [] {
 bool isSpace(uint8_t byte) { return byte == ' ' || byte == '\r' || byte == '\n' || byte == '\t'; }
 
 // Where the zeros and cleartomark that close a program begin in its encrypted part, or its size if they are not there.
-// Before the first zero may stand a line end or a byte of the cipher that looks like one, so the zeros begin the
-// trailer. So may a cipher byte that looks like a zero: of more zeros than a trailer has, the first stay encrypted.
+// The walk back from cleartomark passes over zeros and white space, and may run on into the cipher, whose last bytes
+// can happen to be white space or the digit 0. So the trailer begins at the first zero, leaving any white space
+// before it with the cipher; and where more zeros are found than a standard trailer has, the extra ones at the front
+// are taken to be cipher bytes and stay encrypted.
 size_t trailerStart(std::span<const uint8_t> bytes) {
     constexpr std::string_view kClose = "cleartomark";
     constexpr size_t kLookBack = 2048, kLeastZeros = 64, kStandardZeros = 512;

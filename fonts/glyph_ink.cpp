@@ -31,7 +31,9 @@ Area mappedCorners(Span across, Span down, Map map) {
     return area;
 }
 
-// Pens that went their ways in ems and in pixels part by a few units of the last place, which hold no ink.
+// The reach that the text server reports was measured on the device, while the box it is held against is mapped
+// there from ems. The two are rounded differently, so a glyph that lies exactly within the box may seem to pass its
+// edge by a few units of a pixel's last fraction. A difference this small is no new ink.
 constexpr double kLeeway = 1.0 / 64;
 
 bool holds(const Area& outer, const Area& inner) {

@@ -89,12 +89,30 @@ std::string fontName(const std::string& key, OvoObj font) {
     return textOf(base) + " (" + fromDocumentText(key) + ")";
 }
 
+// The encodings that the library knows by name for any font. StandardEncoding is not among them: a font that is
+// not symbolic takes it without asking, and a symbolic one never.
+bool isKnownEncoding(OvoObj name) {
+    return isName(name, "WinAnsiEncoding") || isName(name, "MacRomanEncoding") || isName(name, "MacExpertEncoding");
+}
+
+// Whether the font's /Encoding names its glyphs to the library even if the font is symbolic: a known encoding, or a
+// Differences array, which a writer fills with the names of the glyphs that it shows.
+bool hasNamingEncoding(OvoObj font) {
+    const OvoObj encoding = entryOf(font, "Encoding");
+    if (!isA(encoding, OvoDict)) return isKnownEncoding(encoding);
+    const OvoObj differences = entryOf(encoding, "Differences");
+    return isKnownEncoding(entryOf(encoding, "BaseEncoding")) ||
+           (isA(differences, OvoArray) && OvoArrayLength(differences) > 0);
+}
+
 // A font's codes are its own when no encoding names its glyphs, except that a Type 1 program embedded in it names
-// them itself, and is read for that.
+// them itself, and is read for that. Any encoding serves a font that is not symbolic, as the standard one stands in
+// for a name that the library does not know.
 bool hasCodesOfItsOwn(OvoObj font, OvoObj descriptor) {
     const OvoObj flags = entryOf(descriptor, "Flags");
     const bool symbolic = isA(flags, OvoInteger) && (OvoIntegerValue(flags) & kPDFontSymbolic) != 0;
     if (!symbolic && !isA(entryOf(font, "Encoding"), OvoNull)) return false;
+    if (hasNamingEncoding(font)) return false;
     const bool isType1 = hasName(font, "Subtype", "Type1") || hasName(font, "Subtype", "MMType1");
     return !isType1 || !isA(entryOf(descriptor, "FontFile"), OvoStream);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "resources/numbered_glyphs.h"
+
 namespace vern::resources {
 namespace {
 
@@ -20,10 +22,15 @@ std::string_view nameOf(const Base14Font::Glyph& glyph) { return &kGlyphNamePool
 }  // namespace
 
 std::optional<int16_t> Base14Font::widthOf(std::string_view glyphName) const {
-    const auto glyph = std::partition_point(glyphs.begin(), glyphs.end(),
-                                            [&](const Glyph& candidate) { return nameOf(candidate) < glyphName; });
-    if (glyph == glyphs.end() || nameOf(*glyph) != glyphName) return std::nullopt;
-    return glyph->width;
+    const auto widthNamed = [&](std::string_view name) -> std::optional<int16_t> {
+        const auto glyph = std::partition_point(glyphs.begin(), glyphs.end(),
+                                                [&](const Glyph& candidate) { return nameOf(candidate) < name; });
+        if (glyph == glyphs.end() || nameOf(*glyph) != name) return std::nullopt;
+        return glyph->width;
+    };
+    if (const auto width = widthNamed(glyphName)) return width;
+    const std::string_view plain = plainGlyphName(glyphName);
+    return plain == glyphName ? std::nullopt : widthNamed(plain);
 }
 
 const Base14Font* findBase14Font(std::string_view name) {

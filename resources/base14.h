@@ -26,6 +26,8 @@ struct Base14Font {
     // Sorted by name. A fixed-pitch font needs none.
     std::span<const Glyph> glyphs;
 
+    // A name that spells a character's number, which the font lacks, has the width of the glyph that draws it: the
+    // one of the character's usual name.
     std::optional<int16_t> widthOf(std::string_view glyphName) const;
 };
 

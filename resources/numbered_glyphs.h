@@ -3,12 +3,14 @@
 // a listed name would.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "resources/glyph_lists.h"
+#include "resources/usual_glyph_names.h"
 
 namespace vern::resources {
 
@@ -37,49 +39,6 @@ constexpr std::optional<char32_t> character(std::optional<char32_t> value) {
     return value;
 }
 
-// The characters beyond Latin-1 that our glyph lists name.
-constexpr std::pair<char32_t, const char*> kListedBeyondLatin1[] = {
-    {0x0131, "dotlessi"},
-    {0x0141, "Lslash"},
-    {0x0142, "lslash"},
-    {0x0152, "OE"},
-    {0x0153, "oe"},
-    {0x0160, "Scaron"},
-    {0x0161, "scaron"},
-    {0x0178, "Ydieresis"},
-    {0x017D, "Zcaron"},
-    {0x017E, "zcaron"},
-    {0x0192, "florin"},
-    {0x02C6, "circumflex"},
-    {0x02C7, "caron"},
-    {0x02D8, "breve"},
-    {0x02D9, "dotaccent"},
-    {0x02DA, "ring"},
-    {0x02DB, "ogonek"},
-    {0x02DC, "tilde"},
-    {0x02DD, "hungarumlaut"},
-    {0x2013, "endash"},
-    {0x2014, "emdash"},
-    {0x2018, "quoteleft"},
-    {0x2019, "quoteright"},
-    {0x201A, "quotesinglbase"},
-    {0x201C, "quotedblleft"},
-    {0x201D, "quotedblright"},
-    {0x201E, "quotedblbase"},
-    {0x2020, "dagger"},
-    {0x2021, "daggerdbl"},
-    {0x2022, "bullet"},
-    {0x2026, "ellipsis"},
-    {0x2030, "perthousand"},
-    {0x2039, "guilsinglleft"},
-    {0x203A, "guilsinglright"},
-    {0x2044, "fraction"},
-    {0x2122, "trademark"},
-    {0x2212, "minus"},
-    {0xFB01, "fi"},
-    {0xFB02, "fl"},
-};
-
 constexpr char32_t kNoBreakSpace = 0xA0, kSoftHyphen = 0xAD, kLastLatin1 = 0xFF;
 
 }  // namespace numbered
@@ -97,22 +56,22 @@ constexpr std::optional<char32_t> characterOfNumberedName(std::string_view name)
     return character(hexValue(name.substr(kAnyPrefix.size())));
 }
 
-// The name that our glyph lists give a character, or empty. The no-break space and the soft hyphen are named as the
-// Windows character set names them.
+// The usual glyph name of a character, or empty: a font's program names its glyphs so, whether or not the host's
+// character set has the character. The no-break space and the soft hyphen are named as the Windows character set
+// names them.
 constexpr std::string_view listedNameOf(char32_t character) {
     using namespace numbered;
     if (character == kNoBreakSpace) return "space";
     if (character == kSoftHyphen) return "hyphen";
     if (character <= kLastLatin1) return kLatin1Glyphs[character] ? kLatin1Glyphs[character] : "";
-    for (const auto& [listed, name] : kListedBeyondLatin1) {
-        if (listed == character) return name;
-    }
-    return "";
+    const auto named =
+        std::ranges::lower_bound(kUsualNamesBeyondLatin1, character, {}, [](const auto& row) { return row.first; });
+    return named != std::end(kUsualNamesBeyondLatin1) && named->first == character ? named->second : "";
 }
 
-// The character beyond Latin-1 that our glyph lists give a name, if they do.
+// The character beyond Latin-1 whose usual glyph name this is, if it is one.
 constexpr std::optional<char32_t> characterOfListedName(std::string_view name) {
-    for (const auto& [listed, listedName] : numbered::kListedBeyondLatin1) {
+    for (const auto& [listed, listedName] : kUsualNamesBeyondLatin1) {
         if (name == listedName) return listed;
     }
     return std::nullopt;

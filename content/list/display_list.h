@@ -47,7 +47,7 @@ struct PDTextRec {
     uint32_t first = 0;         // of the bytes, or for TJ of the items
     uint32_t firstNumber = 0;   // the spacings of the " operator
     uint16_t length = 0;
-    uint16_t drawnLength = 0;  // without trailing blanks, once measured; 0 for TJ
+    uint16_t drawnLength = 0;  // without the line ends that trail, once measured; 0 for TJ
 };
 
 // A number or a string of an array.

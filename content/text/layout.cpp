@@ -39,12 +39,12 @@ size_t blankCodes(const PDFontRec& font, MutableBytes codes) {
     return length;
 }
 
+// A space that trails is drawn like any other code: where the font has no glyph for it, the program may still draw
+// one, as a TrueType program draws its glyph 0.
 Extent measureString(const PDFontRec& font, const Advances& advances, Element element) {
     const MutableBytes codes = element.string();
-    size_t length = blankCodes(font, codes);
+    const size_t length = blankCodes(font, codes);
     const Fixed width = advances.of(codes.first(length));
-    if (font.has(FontFlag::SpaceIsBlank))
-        while (length > 0 && codes[length - 1] == ' ') --length;
     element.text().drawnLength = uint16_t(length);
     return {.end = width, .least = std::min(width, 0), .width = width};
 }

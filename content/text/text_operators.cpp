@@ -137,7 +137,8 @@ void noteWinAnsiFillers(PDFontRec& font, Element element) {
     font.set(fonts::FontFlag::LoggedFillers, font.doc->errors.addToList(codeOf(error), font.nameText()));
 }
 
-// `first` counts the characters of the page before the string. Its trailing blanks matter only to a highlight.
+// `first` counts the characters of the page before the string. The line ends that trail it matter only to a
+// highlight.
 void drawString(Machine& machine, FixedPoint start, Bytes string, size_t drawnLength, int32_t first) {
     if (!hasHighlight(machine, first, string.size())) string = string.first(drawnLength);
     PDTextDraw(machine, PreparedRun(machine, PDTextGetRenderMatrix(machine.text(), start), string), first);

@@ -133,22 +133,21 @@ TEST(Command, NamesOnceEachEmbeddedProgramThatIsNotRead) {
 }
 
 // Ghostscript, asked for PDF 1.4, embeds the fonts of maths.tex in the compact form. Each is named once, with the
-// stand-in that draws it; that a stand-in draws some of them as bullets is not told again. The words of two more,
-// symbolic, whose codes no map gives letters, are lost, and that is told with the font where the words are copied.
+// stand-in that draws it; that a stand-in draws some of them as bullets is not told again. The symbolic ones have
+// encodings that name their glyphs, so their codes are not their own; where words are copied, the library names those
+// whose glyphs' names spell no letter.
 TEST(Command, NamesEachCompactProgramOnceWithItsStandIn) {
     const std::string file = readDocument("maths-compact.pdf");
     for (const char* command : {"render --dpi 9 -o -", "text", "print"}) {
         const Outcome run = runVern(command, file);
         const bool findsWords = command == std::string_view("text");
         EXPECT_EQ(run.status, 0) << command;
-        EXPECT_EQ(std::ranges::count(run.err, '\n'), 9) << command << run.err;
-        for (const char* font : {"CMEX10 (R15)", "CMSY7 (R21)"}) {
-            EXPECT_EQ(run.err.find(std::string(font) + " is embedded in a compact form (FontFile3), which is not read, "
-                                                       "so a substitute draws its text; and it has codes of its own, "
-                                                       "whose letters no map gives") != run.err.npos,
-                      findsWords)
-                << command;
-        }
+        EXPECT_EQ(std::ranges::count(run.err, '\n'), findsWords ? 10 : 9) << command << run.err;
+        EXPECT_THAT(run.err, testing::Not(HasSubstr("codes of its own"))) << command;
+        EXPECT_EQ(run.err.find("so its words are copied and found as the wrong letters (XWVQHY+CMMI10, ZPYVUC+CMEX10, "
+                               "BXKAOE+CMSY10, USEOLQ+CMSY7, EVODJJ+LINE10)") != run.err.npos,
+                  findsWords)
+            << command;
         EXPECT_THAT(run.err, testing::Not(HasSubstr("could not be found"))) << command;
         for (const char* font : {"CMR10 (R7)", "CMMI10 (R11)", "CMSY10 (R19)", "LINE10 (R23)"})
             EXPECT_THAT(run.err, HasSubstr(std::string(font) + " is embedded in a compact form")) << command;

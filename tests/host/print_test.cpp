@@ -533,7 +533,8 @@ TEST(PrintTest, GlyphsNamedByTheirCharactersNumbersAreReadAsTheirCharacters) {
 }
 
 // Scribus names Polish and Russian letters by number too. No host code stands for them, so the program finds them in
-// its Unicode map, on the screen and on paper; the words cannot spell them, and say so.
+// its Unicode map, on the screen and on paper. The words read a Polish letter as its usual name, "zdotaccent", would
+// be read, as its plain letter; the Russian ones have no usual name, and the words say that they cannot spell them.
 TEST(PrintTest, NumberedNamesOfLettersBeyondTheHostsCodesAreDrawn) {
     const std::string pdf = readDocument("numbered-glyph-names-beyond-latin.pdf");
     const Outcome drawn = runVern("render -o -", pdf);
@@ -542,16 +543,18 @@ TEST(PrintTest, NumberedNamesOfLettersBeyondTheHostsCodesAreDrawn) {
     expectAlike(screen, ghostscript(pdf));
     expectOnEveryPrinter(pdf, screen);
     const Outcome words = runVern("text", pdf);
-    EXPECT_EQ(words.out, "Za7ól1 g25l0 ja64 –\n:<;\n\f");
+    EXPECT_EQ(words.out, "Zazólc gesla jazn –\n:<;\n\f");
     EXPECT_NE(words.err.find("so its words are copied and found as the wrong letters (BeyondSans)"), words.err.npos)
         << words.err;
 }
 
 // A numbered name reads as the glyph that the listed name would give, on the screen, on paper and in words; one that
 // is malformed names no glyph at all, as an unknown name does. A Type 1 program that lacks the numbered name is sent
-// to the printer under the document's names, and must be found by the listed one there too.
+// to the printer under the document's names, and must be found by the listed one there too, as must the usual name
+// of a character that the host's character set lacks. A standard font that is not embedded, and has no widths,
+// takes each glyph's width by the name that draws it.
 TEST(PrintTest, ANumberedGlyphNameIsReadOnlyWhenWellFormed) {
-    enum class Program { TrueType, Type1 };
+    enum class Program { TrueType, Type1, Standard };
     const std::string trueType = readTrueTypeFont("LiberationSerif-Bold");
     const std::string type1 = FontSource{.glyphs = {{".notdef", "0 700 hsbw endchar"},
                                                     {"A",
@@ -559,10 +562,20 @@ TEST(PrintTest, ANumberedGlyphNameIsReadOnlyWhenWellFormed) {
                                                      "closepath endchar"},
                                                     {"B",
                                                      "0 700 hsbw 100 0 rmoveto 150 hlineto 700 vlineto "
-                                                     "-150 hlineto closepath endchar"}}}
+                                                     "-150 hlineto closepath endchar"},
+                                                    {"Euro",
+                                                     "0 700 hsbw 50 300 rmoveto 600 hlineto 100 vlineto "
+                                                     "-600 hlineto closepath endchar"},
+                                                    {"alpha",
+                                                     "0 700 hsbw 350 0 rmoveto 300 500 rlineto -600 hlineto "
+                                                     "closepath endchar"}}}
                                   .assemble();
     const auto named = [&](const std::string& glyph, Program program) {
         const std::string encoding = "/Encoding << /BaseEncoding /WinAnsiEncoding /Differences [66 /" + glyph + "] >> ";
+        if (program == Program::Standard) {
+            return document("BT 10 60 Td /H 40 Tf (ABABA) Tj ET", "/Font << /H 5 0 R >>",
+                            {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica " + encoding + ">>"});
+        }
         if (program == Program::Type1) {
             const size_t clear = type1.find("eexec") + 6, trailer = type1.find("0000000000");
             return document(
@@ -583,16 +596,30 @@ TEST(PrintTest, ANumberedGlyphNameIsReadOnlyWhenWellFormed) {
         const char* sameAs;  // a name that is read as it was before
         Program program = Program::TrueType;
     } kCases[] = {
-        {"uni0042", "B"},       {"u0042", "B"},
-        {"u00C4", "Adieresis"}, {"uni00C4", "Adieresis"},
-        {"uni2013", "endash"},  {"uni00A0", "space"},
-        {"uniD800", "unknown"}, {"uni004", "unknown"},
-        {"u12", "unknown"},     {"uniXYZW", "unknown"},
-        {"uni00e4", "unknown"}, {"uni00420043", "unknown"},
-        {"u110000", "unknown"}, {"uni0042", "B", Program::Type1},
+        {"uni0042", "B"},
+        {"u0042", "B"},
+        {"u00C4", "Adieresis"},
+        {"uni00C4", "Adieresis"},
+        {"uni2013", "endash"},
+        {"uni00A0", "space"},
+        {"uniD800", "unknown"},
+        {"uni004", "unknown"},
+        {"u12", "unknown"},
+        {"uniXYZW", "unknown"},
+        {"uni00e4", "unknown"},
+        {"uni00420043", "unknown"},
+        {"u110000", "unknown"},
+        {"uni0042", "B", Program::Type1},
+        {"uni20AC", "Euro", Program::Type1},
+        {"uni03B1", "alpha", Program::Type1},
+        {"uni0042", "B", Program::Standard},
+        {"u00C4", "Adieresis", Program::Standard},
+        {"uni2014", "emdash", Program::Standard},
     };
     for (const auto& row : kCases) {
-        SCOPED_TRACE(row.glyph + std::string(row.program == Program::Type1 ? " in Type 1" : ""));
+        SCOPED_TRACE(row.glyph + std::string(row.program == Program::Type1      ? " in Type 1"
+                                             : row.program == Program::Standard ? " in Helvetica"
+                                                                                : ""));
         const std::string pdf = named(row.glyph, row.program), control = named(row.sameAs, row.program);
         const Outcome drawn = runVern("render -o -", pdf), expected = runVern("render -o -", control);
         EXPECT_EQ(drawn.err, expected.err);
@@ -613,6 +640,22 @@ TEST(PrintTest, ASymbolicTrueTypeFindsACodeThatItsMapsLackByTheGlyphsName) {
     const std::vector<Sheet> screen = sheetsOf(drawn.out);
     EXPECT_TRUE(screen == sheetsOf(mapped.out));
     expectOnEveryPrinter(pdf, screen);
+}
+
+// A symbolic TrueType subset whose maps lack the code 0x20 draws glyph 0 there, which in this one is an a-umlaut: the
+// code alone, last in a string and between others, is drawn as Ghostscript and pdftoppm draw it. See
+// make_space_to_glyph_zero.py.
+TEST(PrintTest, ACodeThatFallsToAGlyphThatInksIsDrawnWhereverItStands) {
+    const std::string pdf = readDocument("space-to-glyph-zero.pdf");
+    const ScratchDirectory folder;
+    const std::vector<Sheet> screen = sheetsOf(runVern("render -o -", pdf).out), printed = ghostscript(pdf),
+                             another = sheetsOf(pipeThrough("pdftoppm -r 144 " + folder.write("input", pdf), ""));
+    ASSERT_EQ(screen.size(), 3U);
+    for (const auto& [page, where] : {std::pair(0, "alone"), {1, "last"}, {2, "between others"}}) {
+        SCOPED_TRACE(where);
+        expectAlike({screen[page]}, {printed.at(page)});
+        expectAlike({screen[page]}, {another.at(page)});
+    }
 }
 
 // cairo's subsets put a euro sign of their own at 128, a code that WinAnsiEncoding fills with a bullet: the screen

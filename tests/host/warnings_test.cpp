@@ -462,8 +462,8 @@ TEST(Warnings, TellWhatOnlyOneSlideUsesOnThatSlide) {
 }
 
 // A letter from the office suite, whose TrueType subset has codes of its own: drawing and printing it lose no word.
-// Ghostscript's compact programs of TeX's fonts may have codes of their own that are plain ASCII, which only the
-// program, not read, would tell: their words may be right. See make_maths.sh.
+// Ghostscript's compact programs of TeX's maths fonts have ToUnicode maps, and encodings that name their glyphs, some
+// of which text cannot spell: that is the library's word, not a loss of the map. See make_maths.sh.
 TEST(Warnings, TellWordLossesOnlyWhereWordsAreMade) {
     const std::string letter = readDocument("../../fonts/office/letter-liberation.pdf");
     const std::string lost =
@@ -472,10 +472,8 @@ TEST(Warnings, TellWordLossesOnlyWhereWordsAreMade) {
         "letters, or not at all";
     const std::string compact = readDocument("maths-compact.pdf");
     const std::string mayBeLost =
-        "the font XWVQHY+CMMI10 (R11) is embedded in a compact form (FontFile3), which is "
-        "not read, so a substitute draws its text; and it has codes of its own, whose "
-        "letters only its ToUnicode map gives, which is not read: its words may be copied "
-        "and found as the wrong letters, or not at all";
+        "a font's glyphs have no letters in the text's character set, so its words are copied and found as the wrong "
+        "letters (XWVQHY+CMMI10, ZPYVUC+CMEX10, BXKAOE+CMSY10, USEOLQ+CMSY7, EVODJJ+LINE10)";
     const struct {
         const std::string& file;
         const char* command;
@@ -498,6 +496,36 @@ TEST(Warnings, TellWordLossesOnlyWhereWordsAreMade) {
         }
     }
     EXPECT_THAT(runVern("render --dpi 9 -o -", compact).err, testing::Not(HasSubstr("ToUnicode")));
+    EXPECT_THAT(runVern("text", compact).err, testing::Not(HasSubstr("codes of its own")));
+}
+
+// Ghostscript's symbolic CMSY10, in the compact form, has an encoding whose /Differences name the braces and the bar
+// that it shows, so its words are right; with no encoding, or one that names nothing for a symbolic font, nothing
+// tells what its codes are. See make_compact_words.sh.
+TEST(Warnings, TellACompactFontsWordsLostOnlyWhereNothingNamesItsCodes) {
+    const std::string lost =
+        "page 1: warning: the font FPFJOR+CMSY10 (R9) is embedded in a compact form (FontFile3), which is not read, "
+        "so a substitute draws its text; and it has codes of its own, whose letters no map gives: its words may be "
+        "copied and found as the wrong letters, or not at all";
+    const struct {
+        const char* file;
+        bool isLost;
+    } cases[] = {
+        {"compact-words.pdf", false},
+        {"compact-words-unencoded.pdf", true},
+        {"compact-words-standard.pdf", true},
+    };
+    for (const auto& [file, isLost] : cases) {
+        const Outcome run = runVern("text", readDocument(file));
+        EXPECT_EQ(run.status, 0) << file;
+        EXPECT_EQ(run.err.find(lost) != run.err.npos, isLost) << file << run.err;
+        EXPECT_EQ(run.err.find("codes of its own") != run.err.npos, isLost) << file;
+        EXPECT_EQ(run.out.find("The set { a | b } holds.") != run.out.npos, !isLost) << file << run.out;
+        // The text font is named for its program alone, with or without the loss beside it.
+        EXPECT_THAT(run.err, HasSubstr("the font COQEVR+CMR10 (R7) is embedded in a compact form (FontFile3), which "
+                                       "is not read, so a substitute draws its text\n"))
+            << file;
+    }
 }
 
 // A composite font is named as not read; that its own entries lack the box and widths of its descendant is not told

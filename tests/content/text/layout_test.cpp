@@ -35,7 +35,7 @@ TEST_F(TextLayoutTest, PlacesEachString) {
         {"[-700] TJ [] TJ (A) Tj", "A@17,10"},
         {"[(A) 3000 (B)] TJ (C) Tj", "A@10,10 B@-10,10 C@0,10"},
         {"50 Tz 2 Tc [(A) -2000 (B)] TJ (C) Tj", "A@10,10 B@26,10 C@32,10"},
-        {"(A\\tB \\r\\n) Tj (C) Tj", "A B@10,10 C@50,10"},
+        {"(A\\tB \\r\\n) Tj (C) Tj", "A B @10,10 C@50,10"},
         {"(A) Tj ET BT (B) Tj", "A@10,10 B@0,0"},
         {"/F 0 Tf 5 Tc 5 Tw (A A) Tj (B) Tj", "A A@10,10 B@10,10"},
     };
