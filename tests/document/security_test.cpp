@@ -97,7 +97,8 @@ TEST_F(SecurityTest, APageCannotBeEditedWithoutTheRightToEdit) {
         {"resource", [](PDPage page) { PDPageAddOvoResource(page, "Font", "F9", PDPageGetOvoObj(page)); }},
         {"page mode", [](PDPage page) { PDDocSetPageMode(PDPageGetDoc(page), kPDUseThumbs); }},
     };
-    for (const auto& [what, edit] : edits) {
+    for (const auto& [what, change] : edits) {
+        const auto edit = change;  // a copy, which a lambda can capture
         const HeldPage reader = holdPage(unlock(locked, "user"), 0);
         EXPECT_RAISES(DocError::NotPermitted, edit(reader.get())) << what;
         EXPECT_FALSE(PDPageHasTransition(reader.get()) || PDPageGetDuration(reader.get()) ||
