@@ -62,6 +62,7 @@ void PDInitialize() {
         OvoInit(PDModelTempPathProc, kStorageBudget);
         content::PDContentInit();
         fonts::start();
+        text::start();
         extensions::PDRegisterPDModelHFTServer();
         undo.dismiss();
     });
@@ -73,6 +74,7 @@ void PDShutdown() {
         while (!state->documents.empty()) state->documents.front()->close();
         content::PDContentShutdown();
         fonts::stop();
+        text::stop();
         Destroy()(std::exchange(state, nullptr));
     });
 }

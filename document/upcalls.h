@@ -53,6 +53,10 @@ PDColorCal PDPrefGetColorCalValues();
 
 namespace vern::text {
 
+// The list of live word finders.
+void start();
+void stop();
+
 // For PDDocRec::words: the document's own word finder. The document's file has not been read yet.
 Owned<document::Attachment> newDocumentFinder(PDDoc doc);
 // Tells that finder of an edit: kPDContentsAdded or one of its kin.

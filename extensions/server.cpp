@@ -76,8 +76,9 @@ void HFTServerDestroy(HFTServer server) {
 KSAtom HFTServerGetName(HFTServer server) { return server ? server->name : KSAtomNull; }
 
 HFT HFTServerGetHFT(HFTServer server, uint32_t version) {
-    return entry([&] {
-        if (required(server).builtIn) return provideBuiltIn(*server, version);
+    return entry([&]() -> HFT {
+        if (!server) return nullptr;
+        if (server->builtIn) return provideBuiltIn(*server, version);
         return server->provide ? callHost(server->provide, server, version, server->clientData) : nullptr;
     });
 }

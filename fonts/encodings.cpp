@@ -215,12 +215,13 @@ void PDFontRec::loadEncoding() {
 }
 
 // A filler that a /Differences array names, even as a bullet, is the writer's own glyph. A Type 3 font draws no
-// glyph that its procedures lack.
+// glyph that its procedures lack, and a composite font's bytes are not its codes: a warning tells of its text whole.
 void PDFontRec::loadFillers() {
     uint16_t fillers = 0;
-    if (!isType3() && encodingIndex == kPDWinAnsiEncoding) {
+    const bool mayShowFillers = !isType3() && subtype != "Type0"_atom;
+    if (mayShowFillers && encodingIndex == kPDWinAnsiEncoding) {
         fillers = kAllFillers;
-    } else if (!isType3() && encodingIndex >= kPDFirstCustomEncoding) {
+    } else if (mayShowFillers && encodingIndex >= kPDFirstCustomEncoding) {
         const OvoObj dictionary = OvoDictGet(this->dictionary, "Encoding"_atom);
         if (baseEncodingOf(dictionary, charSet == CharSet::Latin) == kPDWinAnsiEncoding) {
             fillers = kAllFillers;
@@ -253,7 +254,7 @@ void PDFontXlateTableRelease(const PDEncodingRec*) {}
 
 const char* VernGlyphNameOfNumberedName(const char* name) {
     return entry([&]() -> const char* {
-        requireArgument(name != nullptr);
+        if (!name) return nullptr;
         const std::string_view numbered(name), listed = plainGlyphName(numbered);
         return listed == numbered ? nullptr : listed.data();
     });

@@ -169,6 +169,10 @@ Owned<PDFontRec> FontTable::newFont(std::string_view name, KSAtom subtype) const
 void FontTable::classify(PDFontRec& font) {
     const OvoObj encoding = OvoDictGet(font.dictionary, "Encoding"_atom);
     if (isName(encoding)) font.encodingIndex = PDEncodingIndexFromName(OvoNameValue(encoding));
+    // A composite font's codes are not read as it means them: its stand-in takes each byte as a code of the host's
+    // character set, whose glyphs and widths it has as it stands. So it draws them on the screen and on paper, and
+    // so its words are copied.
+    if (font.subtype == "Type0"_atom) font.encodingIndex = kPDWinAnsiEncoding;
     if (font.encodingIndex != kPDNoEncoding) {
         font.charSet = font.encodingIndex == kPDMacExpertEncoding ? CharSet::Expert : CharSet::Latin;
         return;

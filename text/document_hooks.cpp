@@ -4,6 +4,10 @@
 
 namespace vern::text {
 
+void start() { startFinderList(); }
+
+void stop() { stopFinderList(); }
+
 Owned<document::Attachment> newDocumentFinder(PDDoc doc) {
     auto finder = make<PDWordFinderRec>(*doc, nullptr, nullptr, kPDWordFinderSortedOrder | kPDWordFinderReadingOrder);
     finder->belongsToDocument = true;

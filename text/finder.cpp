@@ -1,9 +1,11 @@
 #include "text/finder.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "content/errors.h"
 #include "document/document.h"
+#include "support/memory/hash_map.h"
 #include "support/scope.h"
 #include "text/reader/page_reader.h"
 
@@ -14,6 +16,14 @@ namespace {
 
 constexpr int32_t kLatestVersion = 2;
 constexpr int32_t kChangeThatKeepsWords = 4;
+
+// Every finder, the documents' own among them, from PDInitialize to PDShutdown.
+constinit HashSet<PDWordFinder>* liveFinders = nullptr;
+
+HashSet<PDWordFinder>& finders() {
+    requireArgument(liveFinders != nullptr);
+    return *liveFinders;
+}
 
 // The cached list, if there is a finder and it has one.
 WordList* listOf(PDWordFinder finder) { return finder ? finder->list() : nullptr; }
@@ -43,7 +53,13 @@ int32_t indexOfSlot(std::span<PDWord> array, PDWord* slot) {
 
 PDWordFinderRec::PDWordFinderRec(PDDocRec& document, const PDCharType* types, const char* const* glyphNames,
                                  uint32_t wantedOrders)
-    : orders(wantedOrders), codeMaps(types, glyphNames), doc_(&document), docSerialNumber_(document.serialNumber) {}
+    : orders(wantedOrders), codeMaps(types, glyphNames), doc_(&document), docSerialNumber_(document.serialNumber) {
+    finders().insert(this);
+}
+
+PDWordFinderRec::~PDWordFinderRec() {
+    if (liveFinders) liveFinders->erase(this);
+}
 
 PDDocRec& PDWordFinderRec::document() const {
     requireArgument(document::checked(doc_).serialNumber == docSerialNumber_);
@@ -98,6 +114,15 @@ void PDWordFinderRec::pagesChanged(int32_t change, int32_t firstPage, int32_t la
     }
 }
 
+void text::startFinderList() { liveFinders = make<HashSet<PDWordFinder>>().release(); }
+
+void text::stopFinderList() { Owned<HashSet<PDWordFinder>>(std::exchange(liveFinders, nullptr)).reset(); }
+
+PDWordFinderRec& text::checked(PDWordFinder finder) {
+    requireArgument(finders().contains(finder));
+    return *finder;
+}
+
 PDWordFinderRec& text::documentFinder(PDDoc doc) {
     requireArgument(document::checked(doc).words != nullptr);
     return static_cast<PDWordFinderRec&>(*doc->words);
@@ -118,7 +143,7 @@ PDWordFinder PDDocCreateWordFinder(PDDoc doc, const PDCharType* charTypes, const
 
 void PDWordFinderDestroy(PDWordFinder finder) {
     entry([&] {
-        if (finder && !finder->isInUse() && !finder->belongsToDocument) Destroy()(finder);
+        if (finder && !checked(finder).isInUse() && !finder->belongsToDocument) Destroy()(finder);
     });
 }
 

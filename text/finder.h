@@ -15,6 +15,7 @@ struct PDWordFinderRec final : vern::document::Attachment {
     static constexpr int32_t kNoPage = -1;
 
     PDWordFinderRec(PDDocRec& document, const PDCharType* types, const char* const* glyphNames, uint32_t wantedOrders);
+    ~PDWordFinderRec() override;
 
     // Raises BadArgument once it is closed: a finder does not hold its document.
     PDDocRec& document() const;
@@ -56,6 +57,13 @@ namespace vern::text {
 
 // Raises BadArgument unless the document is open.
 PDWordFinderRec& documentFinder(PDDoc doc);
+
+// The list of live finders, made at start-up and gone at shutdown.
+void startFinderList();
+void stopFinderList();
+
+// Raises BadArgument unless the finder lives: a handle that a host gives back is checked without following it.
+PDWordFinderRec& checked(PDWordFinder finder);
 
 // Holds the words of a page, and the document, for a scope. They stay good even if the finder turns to another page.
 class HeldWords {

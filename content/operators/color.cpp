@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <vern/support/strings.h>
+
 #include "content/machine.h"
 #include "objects/access.h"
 
@@ -87,11 +89,30 @@ void readOneNumber(Machine& machine, Paint& paint, Fixed number) {
     paint.color = grayColor(kFullComponent - std::clamp(number, 0, kFullComponent));
 }
 
-// Gives the paint these components, once they are checked against its colour space.
-void readColor(Machine& machine, Paint& paint, std::span<const Fixed> components) {
+// No colour has more components than CMYK. An operator that is given more is told as such, with what it has and what
+// its space takes, and that says all there is to say of it.
+constexpr size_t kMostComponents = 4;
+// An element counts its operands in a byte.
+constexpr size_t kMostCounted = 255;
+
+bool toldOfTooMany(Machine& machine, const Paint& paint, Element element) {
+    const size_t given = element.numbers().size();
+    if (given <= kMostComponents || isToldOfAlready(paint)) return given > kMostComponents;
+    const std::string_view op = nameOf(element.op());
+    char text[64];
+    KSsprintf(text, "%.*s has %s%u and takes %d", int(op.size()), op.data(), given == kMostCounted ? "at least " : "",
+              unsigned(given), PDColorSpaceNumComps(paint.family));
+    machine.report(ContentError::TooManyColorOperands, text);
+    return true;
+}
+
+// Gives the paint the components of the element, once they are checked against its colour space.
+void readColor(Machine& machine, Paint& paint, Element element) {
+    const std::span<const Fixed> components = element.numbers();
     const KSAtom family = paint.family;
     if (components.size() != size_t(PDColorSpaceNumComps(family))) {
-        if (!isToldOfAlready(paint)) machine.report(ContentError::WrongComponentCount);
+        if (!toldOfTooMany(machine, paint, element) && !isToldOfAlready(paint))
+            machine.report(ContentError::WrongComponentCount);
         machine.state().fill.color = machine.state().stroke.color = grayColor(0);
         return;
     }
@@ -118,7 +139,7 @@ void readColor(Machine& machine, Paint& paint, std::span<const Fixed> components
 void setDeviceColor(Machine& machine, Paint& paint, KSAtom family, OvoObj defaultSpace, Element element) {
     selectFamily(paint, family);
     if (identityOf(defaultSpace) != identityOf(kNull)) selectSpace(machine, paint, defaultSpace);
-    readColor(machine, paint, element.numbers());
+    readColor(machine, paint, element);
 }
 
 // What the dictionary does not give keeps its value.
@@ -240,10 +261,13 @@ void runColorOperator(Machine& machine, Element element) {
     case Op::StrokeSpace: return selectNamedSpace(machine, paint, element.name());
     case Op::FillPattern:
     case Op::StrokePattern:
-        if (isPatternSpace(paint)) return;
+        if (isPatternSpace(paint)) {
+            toldOfTooMany(machine, paint, element);
+            return;
+        }
         [[fallthrough]];
     case Op::FillColor:
-    case Op::StrokeColor: return readColor(machine, paint, element.numbers());
+    case Op::StrokeColor: return readColor(machine, paint, element);
     default: return;
     }
 }

@@ -15,7 +15,6 @@ namespace vern::content {
 namespace {
 
 constexpr size_t kSectionBytes = size_t(32) << 10;
-constexpr size_t kMaxComponents = 4;
 
 // A path may fill 60 KB, at 2 bytes an operator and 4 a number: about 6,000 lines.
 constexpr size_t kMaxPathBytes = size_t(60) << 10;
@@ -262,8 +261,8 @@ void ListBuilder::addDash() {
     pop(2);
 }
 
+// Too many components are told where the colour is set, which knows what the space takes.
 void ListBuilder::addColor(Op op) {
-    if (operands_.size() > kMaxComponents) machine_.syntaxError(ContentError::TooManyColorOperands);
     addWithNumbers(op, operands_);
     operands_.clear();
 }
@@ -286,7 +285,6 @@ void ListBuilder::addPatternColor(Op op) {
     if (operands_.empty()) machine_.syntaxError(ContentError::TooFewOperands);
     const bool named = !operands_.empty() && operands_.back().kind == Kind::Name;
     const Operands components = Operands(operands_).first(operands_.size() - named);
-    if (components.size() > kMaxComponents) machine_.syntaxError(ContentError::TooManyColorOperands);
 
     KSAtom pattern = named ? KSAtom(operands_.back().value) : KSAtomNull;
     if (named && !PDPatternParse(machine_, pattern)) pattern = KSAtomNull;

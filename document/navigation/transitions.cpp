@@ -31,11 +31,11 @@ OvoObj pageEntry(PDPage page, std::string_view key) {
     return orElse(kNull, [&] { return lookUp(checked(page).dict, intern(key)).value_or(kNull); });
 }
 
-// The entries that a presentation reads are not guarded by the right to edit.
+// Like every other change to a page, these need the right to edit, also when they would change nothing.
 void setPageEntry(PDPage page, std::string_view key, OvoObj value, bool unchanged) {
     entry([&] {
-        const OvoObj dict = checked(page).dict;
-        if (!unchanged) replaceEntry(dict, intern(key), value);
+        checked(page).doc.requirePermission(kPDPermEdit);
+        if (!unchanged) replaceEntry(page->dict, intern(key), value);
     });
 }
 

@@ -53,7 +53,7 @@ VERN_API HFTServer HFTServerNew(const char* name, HFTServerProvideProc provide, 
 /* Withdraws a server and calls its destroy procedure. Null is ignored. */
 VERN_API void HFTServerDestroy(HFTServer server);
 
-/* A server's name (KSAtomNull for null), and its table for a version, or null. */
+/* A server's name, and its table for a version or null: KSAtomNull and null for a null server. */
 VERN_API KSAtom HFTServerGetName(HFTServer server);
 VERN_API HFT HFTServerGetHFT(HFTServer server, uint32_t version);
 

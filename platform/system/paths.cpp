@@ -7,6 +7,8 @@
 #include <climits>
 #include <map>
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace vern::platform {
 namespace {
@@ -56,15 +58,36 @@ std::string currentDirectory() {
     return getcwd(buffer, sizeof buffer) ? walk({}, buffer) : std::string();
 }
 
-// How `directory` spells `name`, or `name` itself. Of several spellings the first in sorting order, for a steady
-// result.
+// How `directory` spells `name`: as given, else the first in sorting order of those that differ from it only in case,
+// for a steady result. Empty when none does.
 std::string spellingIn(const std::string& directory, std::string_view name) {
+    if (exists(directory + std::string(name))) return std::string(name);
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(directory.c_str()), closedir);
     std::string best;
     while (const dirent* item = listing ? readdir(listing.get()) : nullptr) {
         if (equalIgnoringCase(item->d_name, name) && (best.empty() || item->d_name < best)) best = item->d_name;
     }
-    return best.empty() ? std::string(name) : best;
+    return best;
+}
+
+std::vector<std::string_view> componentsOf(std::string_view path) {
+    std::vector<std::string_view> names;
+    forEachComponent(path, [&](std::string_view name) { names.push_back(name); });
+    return names;
+}
+
+// A POSIX name may hold a backslash, which a path of ours takes for a separator. Where a component names nothing, it
+// is tried with those after it joined by backslashes, as far as one of them names something. Answers the spelling
+// found, or empty, and moves `next` past the components that it took in.
+std::string spellingFrom(const std::string& directory, std::span<const std::string_view> names, size_t& next) {
+    std::string name(names[next]);
+    for (size_t last = next;; name.append("\\").append(names[++last])) {
+        if (std::string found = spellingIn(directory, name); !found.empty()) {
+            next = last;
+            return found;
+        }
+        if (last + 1 == names.size()) return {};
+    }
 }
 
 std::string locate(std::string root, std::string_view path) {
@@ -72,10 +95,12 @@ std::string locate(std::string root, std::string_view path) {
     std::replace(exact.begin() + static_cast<ptrdiff_t>(root.size()), exact.end(), '\\', '/');
     if (exists(exact)) return exact;
 
-    forEachComponent(path, [&](std::string_view name) {
+    const std::vector<std::string_view> names = componentsOf(path);
+    for (size_t next = 0; next < names.size(); ++next) {
         root += '/';
-        root += exists(root + std::string(name)) ? std::string(name) : spellingIn(root, name);
-    });
+        const std::string found = spellingFrom(root, names, next);
+        root += found.empty() ? std::string(names[next]) : found;
+    }
     return root;
 }
 

@@ -192,7 +192,10 @@ void KSFileRegisterYieldNotifyProc(KSYieldNotifyProc proc, void* clientData) {
 }
 
 void KSFileUnregisterYieldNotifyProc(KSYieldNotifyProc proc, void* clientData) {
-    Vector<YieldListener>& listeners = fileLayer().yieldListeners;
-    const auto found = std::find(listeners.begin(), listeners.end(), YieldListener{proc, clientData});
-    if (found != listeners.end()) listeners.erase(found);
+    entry([&] {
+        requireArgument(proc != nullptr);
+        Vector<YieldListener>& listeners = fileLayer().yieldListeners;
+        const auto found = std::find(listeners.begin(), listeners.end(), YieldListener{proc, clientData});
+        if (found != listeners.end()) listeners.erase(found);
+    });
 }

@@ -124,7 +124,7 @@ TEST_F(ParserTest, SyntaxErrorsThatEndThePage) {
 TEST_F(ParserTest, OtherProblemsAreLoggedAndDrawingGoesOn) {
     const std::tuple<std::string, ContentError, std::string> cases[] = {
         {"1 w\n2 w EX 3 w\n4 w", UnmatchedEX, "2 w EX 3 w"},
-        {"\r1 1 1 1 1 k", TooManyColorOperands, "1 1 1 1 1 k"},
+        {"\r1 1 1 1 1 k", TooManyColorOperands, "k has 5 and takes 4"},
         {"1 2 frob", UnrecognizedOperator, "frob"},
         {"[ /a [1] << /b false >> ] pop", UnrecognizedOperator, "pop"},
         {"/Gone Do", XObjectNotFound, "Gone"},
@@ -152,6 +152,29 @@ TEST_F(ParserTest, OtherProblemsAreLoggedAndDrawingGoesOn) {
         sheet.draw(page);
         EXPECT_EQ(firstLogged(page), std::pair(codeOf(code), text)) << content;
         EXPECT_EQ(sheet.at(4, 4), Sheet::kBlue) << content;
+    }
+}
+
+// A colour given more operands than any colour has is told once, by its operator, what it has and what it takes;
+// one given too few or too many for its space alone is told as a colour of the wrong size, as before.
+TEST_F(ParserTest, AColourWithTooManyOperandsIsToldOnceByItsOperator) {
+    const std::tuple<std::string, ContentError, std::string> cases[] = {
+        {"0 0 0 0 0 rg", TooManyColorOperands, "rg has 5 and takes 3"},
+        {"/Spot cs 0 0 0 0 0 0 scn", TooManyColorOperands, "scn has 6 and takes 1"},
+        {"/Pattern cs 0 0 0 0 0 scn", TooManyColorOperands, "scn has 5 and takes 0"},
+        {repeated("0 ", 300) + "G", TooManyColorOperands, "G has at least 255 and takes 1"},
+        {"0 0 rg", WrongComponentCount, ""},
+        {"/CalRGB cs 0 0 0 0 sc", WrongComponentCount, ""},
+        {"/Loop cs 0 0 0 0 0 sc", UnknownColorSpace, ""},
+    };
+    for (const auto& [content, code, text] : cases) {
+        const PDPage page = pageOf(pageFile(content + " 0 0 9 9 re f",
+                                            "/ColorSpace << /Loop 5 0 R /Spot [/Separation /Ink /DeviceCMYK 0] "
+                                            "/CalRGB [/CalRGB << /WhitePoint [1 1 1] >>] >>",
+                                            {"[/Indexed 5 0 R 0 (a)]"}));
+        Sheet().draw(page);
+        EXPECT_EQ(firstLogged(page), std::pair(codeOf(code), text)) << content.substr(0, 40);
+        EXPECT_EQ(PDDocGetNumErrors(PDPageGetDoc(page)), 1) << content.substr(0, 40);
     }
 }
 

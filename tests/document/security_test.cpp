@@ -3,6 +3,7 @@
 #include <vern/vern.h>
 
 #include "document/document.h"
+#include "document/page.h"
 #include "objects/access.h"
 #include "objects/crypt/md5.h"
 #include "tests/common/document_fixture.h"
@@ -77,6 +78,34 @@ TEST_F(SecurityTest, PasswordsOfQpdfsFilesGrantWhatTheyShould) {
 
     const std::string lengthy(32, 'p');
     unlock(encryptedByQpdf(lengthy + " boss 40"), (lengthy + "ignored").c_str());
+}
+
+// A user password that withholds the right to edit refuses every change to a page, also one to nothing; the owner's
+// grants them all.
+TEST_F(SecurityTest, APageCannotBeEditedWithoutTheRightToEdit) {
+    const std::string locked = encryptedByQpdf("user owner 40 --modify=n");
+    const std::pair<const char*, void (*)(PDPage)> edits[] = {
+        {"transition",
+         [](PDPage page) {
+             PDPageSetTransition(page, PDTransNew(PDPageGetDoc(page), intern("Wipe"), 0, 0, "H"_atom, "I"_atom));
+         }},
+        {"no transition", [](PDPage page) { PDPageSetTransition(page, PDTransNull()); }},
+        {"duration", [](PDPage page) { PDPageSetDuration(page, 5 * kFixedOne); }},
+        {"no duration", [](PDPage page) { PDPageSetDuration(page, 0); }},
+        {"hidden", [](PDPage page) { PDPageSetHidden(page, true); }},
+        {"shown", [](PDPage page) { PDPageSetHidden(page, false); }},
+        {"resource", [](PDPage page) { PDPageAddOvoResource(page, "Font", "F9", PDPageGetOvoObj(page)); }},
+        {"page mode", [](PDPage page) { PDDocSetPageMode(PDPageGetDoc(page), kPDUseThumbs); }},
+    };
+    for (const auto& [what, change] : edits) {
+        const auto edit = change;  // a copy, which a lambda can capture
+        const HeldPage reader = holdPage(unlock(locked, "user"), 0);
+        EXPECT_RAISES(DocError::NotPermitted, edit(reader.get())) << what;
+        EXPECT_FALSE(PDPageHasTransition(reader.get()) || PDPageGetDuration(reader.get()) ||
+                     PDPageGetHidden(reader.get()))
+            << what;
+        EXPECT_EQ(raisedBy([&] { edit(holdPage(unlock(locked, "owner"), 0).get()); }), 0) << what;
+    }
 }
 
 TEST_F(SecurityTest, RefusesWhatItCannotDecrypt) {

@@ -669,6 +669,19 @@ TEST(PrintTest, AnEmbeddedProgramKeepsItsOwnGlyphsWhereWinAnsiEncodingHasFillers
     }
 }
 
+// cairo puts letters beyond the host's codes in a composite font (make_composite_codes.sh), whose codes pass 128 as
+// those of browsers' pages do; an installed face of its name stands in. A font of a name that none has gets a
+// substitute. Neither is read: each byte is taken for a letter of the host's character set, on paper as on the screen,
+// and in words. The codes of composite.pdf lie below 128, and were printed alike before.
+TEST(PrintTest, ACompositeFontsStandInIsPrintedAsTheScreenDrawsIt) {
+    const std::string substituted =
+        document("BT /W 24 Tf 10 60 Td <2648BC86415AE9> Tj ET",
+                 "/Font << /W << /Subtype /Type0 /BaseFont /Wide /Encoding /Identity-H /DescendantFonts [] >> >>");
+    for (const std::string& pdf : {readDocument("composite-codes.pdf"), substituted, readDocument("composite.pdf")})
+        expectOnEveryPrinter(pdf, sheetsOf(runVern("render -o -", pdf).out));
+    EXPECT_EQ(runVern("text", substituted).out, "&H¼†AZé\n\f");
+}
+
 // A Type 3 font's encoding may be a text encoding by name, or a base that /Differences change or leave alone.
 TEST(PrintTest, AType3FontFindsTheGlyphsOfItsBaseEncoding) {
     const auto type3 = [](const std::string& encoding) {

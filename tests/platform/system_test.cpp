@@ -19,7 +19,8 @@ using test::ScratchDirectory;
 
 TEST(Paths, ExactCaseFirstThenAnyAndNeverAboveTheDrive) {
     const ScratchDirectory scratch;
-    for (const char* name : {"Docs/a.pdf", "Docs/A.PDF"}) scratch.write(name, "");
+    for (const char* name : {"Docs/a.pdf", "Docs/A.PDF", R"(Docs/in\side.pdf)", R"(odd\a.pdf)", R"(Odd\Names/a.pdf)"})
+        scratch.write(name, "");
     ASSERT_TRUE(mapDrive('n', scratch.path(), R"(\\srv\sh)"));
     EXPECT_FALSE(mapDrive('C', scratch.path()));
 
@@ -32,6 +33,11 @@ TEST(Paths, ExactCaseFirstThenAnyAndNeverAboveTheDrive) {
         {R"(Q:\a.pdf)", ""},
         {scratch / "docs//a.pdf", scratch / "Docs/a.pdf"},
         {"C:\\", "/"},
+        // A POSIX name with a backslash in it, where the separated components name nothing.
+        {R"(N:\docs\in\side.pdf)", scratch / R"(Docs/in\side.pdf)"},
+        {R"(N:\ODD\A.pdf)", scratch / R"(odd\a.pdf)"},
+        {R"(N:\odd\names\A.PDF)", scratch / R"(Odd\Names/a.pdf)"},
+        {R"(N:\docs\in\other.pdf)", scratch / "Docs/in/other.pdf"},
     };
     for (const auto& [path, native] : cases) EXPECT_EQ(nativePath(path), native) << path;
     mapDrive('N', "");

@@ -1,7 +1,10 @@
 // The life of a word list, and its orders.
+#include <unistd.h>
+
 #include <vern/support/memory.h>
 
 #include "tests/common/limits.h"
+#include "tests/text/finder_host.h"
 #include "tests/text/words_fixture.h"
 
 namespace vern::test {
@@ -65,6 +68,23 @@ TEST_F(Finder, IsMadeAndDestroyedOnlyWhenThatIsSafe) {
     PDDocClose(doc);
     EXPECT_RAISES(GeneralError::BadArgument, Acquired(other, 1));
     PDWordFinderDestroy(other);
+}
+
+// A finder that is gone, given back by a C host, is refused without being read; under the sanitizers the old check
+// read freed memory. Each use runs in a child, since a fault there would end the whole program.
+TEST_F(Finder, OneThatIsGoneIsRefusedWithoutBeingRead) {
+    const std::pair<FinderUse, KSErrorCode> cases[] = {
+        {kFinderDestroyedTwice, kGeneralErrorBadArgument},
+        {kOwnFinderOfClosedDocument, kGeneralErrorBadArgument},
+        {kFinderOfClosedDocument, 0},
+        {kOwnFinder, 0},
+        {kNoFinder, 0},
+    };
+    for (const auto& [use, code] : cases) {
+        const PDDoc doc = document({"(word) Tj"});
+        // _exit, since the child leaves the library running.
+        EXPECT_EXIT(_exit(destroyFinderAsHost(doc, use) == code ? 0 : 1), testing::ExitedWithCode(0), "") << use;
+    }
 }
 
 TEST_F(Finder, FollowsChangesToPages) {

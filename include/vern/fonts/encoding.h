@@ -41,7 +41,7 @@ VERN_API void PDFontXlateTableRelease(const PDEncodingRec* table);
 /*
  * The name that the library's glyph lists give the character that a glyph name spells by its number, as "uni0042"
  * or "u00C4" spell "B" and "Adieresis": a program that lacks the numbered name may have that one. NULL for any other
- * name. The library's.
+ * name, and for NULL. The library's.
  */
 VERN_API const char* VernGlyphNameOfNumberedName(const char* name);
 

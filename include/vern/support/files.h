@@ -185,6 +185,7 @@ typedef void (*KSYieldNotifyProc)(KSBool starting, void* clientData);
 /* The registration lasts until it is removed, or until KSShutdown. Raises the memory error, and 0x40000003 for a null
  * `proc`. */
 VERN_API void KSFileRegisterYieldNotifyProc(KSYieldNotifyProc proc, void* clientData);
+/* Removes the first registration of this pair, if there is one. Raises 0x40000003 for a null `proc`. */
 VERN_API void KSFileUnregisterYieldNotifyProc(KSYieldNotifyProc proc, void* clientData);
 
 /* ---- Queries ---- */

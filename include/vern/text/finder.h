@@ -25,7 +25,8 @@ enum { kPDWordFinderSortedOrder = 0x0004, kPDWordFinderReadingOrder = 0x0008 };
 VERN_API PDWordFinder PDDocCreateWordFinder(PDDoc doc, const PDCharType* charTypes, const char* const* glyphNames,
                                             const char* const* ligatures, int32_t version, uint32_t orders,
                                             void* clientData);
-/* Does nothing for NULL, for a finder whose list is held, and for a document's own finder. */
+/* Does nothing for NULL, for a finder whose list is held, and for a document's own finder. Raises the bad-argument
+ * error for one that is gone: destroyed already, or the own finder of a document that is closed. */
 VERN_API void PDWordFinderDestroy(PDWordFinder finder);
 
 /* The document's own finder, which has both orders and the latest version; NULL if another version is asked for. */

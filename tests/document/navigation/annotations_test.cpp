@@ -198,16 +198,13 @@ TEST_F(AnnotationTest, EveryEditButOpeningNeedsThePermission) {
     EXPECT_THAT(heard(), ElementsAre("will Open", "did Open"));
 }
 
-// What a presentation reads, and a file named by a path that needs no converting, are not guarded.
-TEST_F(AnnotationTest, TransitionsAndPathStringsNeedNoPermission) {
+// A file named by a path that needs no converting is not guarded. What a presentation reads is part of the page, and
+// is guarded as the rest of it.
+TEST_F(AnnotationTest, PathStringsNeedNoPermissionAndTransitionsDo) {
     load(rewrittenByQpdf(file(), "--encrypt '' boss 40 --modify=n --"));
     const PDTrans wipe = PDTransNew(doc, intern("Wipe"), 0, 0, "Unknown"_atom, "Unknown"_atom);
-    PDPageSetTransition(page, wipe);
-    PDPageSetDuration(page, kFixedOne);
-    PDPageSetHidden(page, true);
-    EXPECT_TRUE(PDTransEqual(PDPageGetTransition(page), wipe));
-    EXPECT_EQ(PDPageGetDuration(page), kFixedOne);
-    EXPECT_TRUE(PDPageGetHidden(page));
+    EXPECT_RAISES(DocError::NotPermitted, PDPageSetTransition(page, wipe));
+    EXPECT_FALSE(PDPageHasTransition(page));
 
     char path[8] = "";
     EXPECT_EQ(PDFileSpecGetDIPath(PDFileSpecNewFromDIPath(doc, nullptr, "a.pdf"), path, sizeof path), 5);
