@@ -71,10 +71,10 @@ constexpr std::string_view listedNameOf(char32_t character) {
 
 // The character beyond Latin-1 whose usual glyph name this is, if it is one.
 constexpr std::optional<char32_t> characterOfListedName(std::string_view name) {
-    for (const auto& [listed, listedName] : kUsualNamesBeyondLatin1) {
-        if (name == listedName) return listed;
-    }
-    return std::nullopt;
+    const auto named =
+        std::ranges::lower_bound(kCharactersOfUsualNames, name, {}, [](const auto& row) { return row.first; });
+    if (named == std::end(kCharactersOfUsualNames) || named->first != name) return std::nullopt;
+    return named->second;
 }
 
 // The listed name of the character that a numbered name spells, or else the name itself.

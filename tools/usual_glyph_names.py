@@ -1,27 +1,60 @@
 #!/usr/bin/python3
-"""Writes resources/usual_glyph_names.h: the usual glyph name of each character beyond Latin-1 that has one, as
-the glyph list for new fonts gives it (fontTools ships that list), with the two ligatures that older fonts name
-too. A glyph name that spells a character's number stands for the glyph of that name. Run it from the project's
-root with Debian's python3 when fontTools brings a newer list."""
+"""Writes resources/usual_glyph_names.h: the usual glyph name of each character beyond Latin-1 that has one, with the
+two ligatures that older fonts name too. The glyph list for new fonts gives the name where it has the character;
+for the others (Cyrillic, Hebrew, Arabic, ...) the full glyph list gives the names that older fonts use, and of
+those the "afii" one, which is what the fonts of that age, the URW ones among them, call the glyph. fontTools ships
+both lists. A glyph name that spells a character's number stands for the glyph of that name. Run it from the
+project's root with Debian's python3 when fontTools brings newer lists."""
+from collections import defaultdict
+
 from fontTools import agl
 
 LAST_LATIN1 = 0xFF
 LIGATURES = {0xFB01: 'fi', 0xFB02: 'fl'}
 
+
+def older_names():
+    """Each character of the full list that one name stands for alone, with all of its names."""
+    names = defaultdict(list)
+    for line in agl._aglText.splitlines():
+        if not line or line.startswith('#'):
+            continue
+        name, characters = line.split(';')
+        characters = characters.split()
+        if len(characters) == 1:
+            names[int(characters[0], 16)].append(name)
+    return names
+
+
+def preferred(candidates):
+    afii = sorted(name for name in candidates if name.startswith('afii'))
+    return afii[0] if afii else sorted(candidates)[0]
+
+
 names = {character: name for character, name in agl.UV2AGL.items() if character > LAST_LATIN1}
+for character, candidates in older_names().items():
+    if character > LAST_LATIN1 and character not in names:
+        names[character] = preferred(candidates)
 names.update(LIGATURES)
-rows = ''.join('    {0x%04X, "%s"},\n' % (character, names[character]) for character in sorted(names))
+
+by_character = ''.join('    {0x%04X, "%s"},\n' % (character, names[character]) for character in sorted(names))
+by_name = ''.join('    {"%s", 0x%04X},\n' % (name, character)
+                  for name, character in sorted((name, character) for character, name in names.items()))
 with open('resources/usual_glyph_names.h', 'w') as out:
     out.write(f'''// Written by tools/usual_glyph_names.py: do not edit. The usual glyph name of each character beyond Latin-1 that
-// has one, by character.
+// has one, by character, and the same pairs by name.
 #pragma once
 
+#include <string_view>
 #include <utility>
 
 namespace vern::resources {{
 
 inline constexpr std::pair<char32_t, const char*> kUsualNamesBeyondLatin1[] = {{
-{rows}}};
+{by_character}}};
+
+inline constexpr std::pair<std::string_view, char32_t> kCharactersOfUsualNames[] = {{
+{by_name}}};
 
 }}  // namespace vern::resources
 ''')

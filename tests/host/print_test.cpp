@@ -534,7 +534,8 @@ TEST(PrintTest, GlyphsNamedByTheirCharactersNumbersAreReadAsTheirCharacters) {
 
 // Scribus names Polish and Russian letters by number too. No host code stands for them, so the program finds them in
 // its Unicode map, on the screen and on paper. The words read a Polish letter as its usual name, "zdotaccent", would
-// be read, as its plain letter; the Russian ones have no usual name, and the words say that they cannot spell them.
+// be read, as its plain letter; the usual names of the Russian ones lie outside the words' character set, and the
+// words say that they cannot spell them.
 TEST(PrintTest, NumberedNamesOfLettersBeyondTheHostsCodesAreDrawn) {
     const std::string pdf = readDocument("numbered-glyph-names-beyond-latin.pdf");
     const Outcome drawn = runVern("render -o -", pdf);
@@ -551,8 +552,8 @@ TEST(PrintTest, NumberedNamesOfLettersBeyondTheHostsCodesAreDrawn) {
 // A numbered name reads as the glyph that the listed name would give, on the screen, on paper and in words; one that
 // is malformed names no glyph at all, as an unknown name does. A Type 1 program that lacks the numbered name is sent
 // to the printer under the document's names, and must be found by the listed one there too, as must the usual name
-// of a character that the host's character set lacks. A standard font that is not embedded, and has no widths,
-// takes each glyph's width by the name that draws it.
+// of a character that the host's character set lacks, the older fonts' name where the list for new fonts has none. A
+// standard font that is not embedded, and has no widths, takes each glyph's width by the name that draws it.
 TEST(PrintTest, ANumberedGlyphNameIsReadOnlyWhenWellFormed) {
     enum class Program { TrueType, Type1, Standard };
     const std::string trueType = readTrueTypeFont("LiberationSerif-Bold");
@@ -568,6 +569,9 @@ TEST(PrintTest, ANumberedGlyphNameIsReadOnlyWhenWellFormed) {
                                                      "-600 hlineto closepath endchar"},
                                                     {"alpha",
                                                      "0 700 hsbw 350 0 rmoveto 300 500 rlineto -600 hlineto "
+                                                     "closepath endchar"},
+                                                    {"afii10024",
+                                                     "0 700 hsbw 50 0 rmoveto 600 700 rlineto -600 hlineto "
                                                      "closepath endchar"}}}
                                   .assemble();
     const auto named = [&](const std::string& glyph, Program program) {
@@ -612,6 +616,7 @@ TEST(PrintTest, ANumberedGlyphNameIsReadOnlyWhenWellFormed) {
         {"uni0042", "B", Program::Type1},
         {"uni20AC", "Euro", Program::Type1},
         {"uni03B1", "alpha", Program::Type1},
+        {"uni0416", "afii10024", Program::Type1},
         {"uni0042", "B", Program::Standard},
         {"u00C4", "Adieresis", Program::Standard},
         {"uni2014", "emdash", Program::Standard},
