@@ -64,17 +64,19 @@ constexpr std::string_view listedNameOf(char32_t character) {
     if (character == kNoBreakSpace) return "space";
     if (character == kSoftHyphen) return "hyphen";
     if (character <= kLastLatin1) return kLatin1Glyphs[character] ? kLatin1Glyphs[character] : "";
-    const auto named =
-        std::ranges::lower_bound(kUsualNamesBeyondLatin1, character, {}, [](const auto& row) { return row.first; });
-    return named != std::end(kUsualNamesBeyondLatin1) && named->first == character ? named->second : "";
+    const auto named = std::ranges::lower_bound(kUsualNamesBeyondLatin1, character, {}, &UsualName::character);
+    return named != std::end(kUsualNamesBeyondLatin1) && named->character == character ? &kUsualNameText[named->at]
+                                                                                       : "";
 }
 
 // The character beyond Latin-1 whose usual glyph name this is, if it is one.
 constexpr std::optional<char32_t> characterOfListedName(std::string_view name) {
-    const auto named =
-        std::ranges::lower_bound(kCharactersOfUsualNames, name, {}, [](const auto& row) { return row.first; });
-    if (named == std::end(kCharactersOfUsualNames) || named->first != name) return std::nullopt;
-    return named->second;
+    const auto rowName = [](uint16_t row) {
+        return std::string_view(&kUsualNameText[kUsualNamesBeyondLatin1[row].at]);
+    };
+    const auto named = std::ranges::lower_bound(kUsualNamesByName, name, {}, rowName);
+    if (named == std::end(kUsualNamesByName) || rowName(*named) != name) return std::nullopt;
+    return kUsualNamesBeyondLatin1[*named].character;
 }
 
 // The listed name of the character that a numbered name spells, or else the name itself.

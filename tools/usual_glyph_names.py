@@ -37,24 +37,45 @@ for character, candidates in older_names().items():
         names[character] = preferred(candidates)
 names.update(LIGATURES)
 
-by_character = ''.join('    {0x%04X, "%s"},\n' % (character, names[character]) for character in sorted(names))
-by_name = ''.join('    {"%s", 0x%04X},\n' % (name, character)
-                  for name, character in sorted((name, character) for character, name in names.items()))
+# The names are kept in one text, each ended by a zero byte, and the tables hold where each begins: a table of
+# pointers would cost the library a relocation for each of them.
+characters = sorted(names)
+offsets, text = {}, []
+at = 0
+for character in characters:
+    offsets[character] = at
+    text.append('    "%s\\0"\n' % names[character])
+    at += len(names[character]) + 1
+by_character = ''.join('    {0x%04X, %d},\n' % (character, offsets[character]) for character in characters)
+by_name = ''.join('    %d,\n' % characters.index(character)
+                  for character in sorted(characters, key=lambda character: names[character]))
 with open('resources/usual_glyph_names.h', 'w') as out:
     out.write(f'''// Written by tools/usual_glyph_names.py: do not edit. The usual glyph name of each character beyond Latin-1 that
-// has one, by character, and the same pairs by name.
+// has one, by character, and the order of the same rows by name.
 #pragma once
 
-#include <string_view>
-#include <utility>
+#include <cstdint>
 
 namespace vern::resources {{
 
-inline constexpr std::pair<char32_t, const char*> kUsualNamesBeyondLatin1[] = {{
+// Each name ended by a zero byte.
+inline constexpr char kUsualNameText[] =
+{''.join(text)};
+
+struct UsualName {{
+    char32_t character;
+    uint32_t at;  // in kUsualNameText
+}};
+
+inline constexpr UsualName kUsualNamesBeyondLatin1[] = {{
 {by_character}}};
 
-inline constexpr std::pair<std::string_view, char32_t> kCharactersOfUsualNames[] = {{
+// Indexes of kUsualNamesBeyondLatin1, in the order of the names.
+inline constexpr uint16_t kUsualNamesByName[] = {{
 {by_name}}};
+
+static_assert(sizeof(kUsualNamesByName) / sizeof(kUsualNamesByName[0]) ==
+              sizeof(kUsualNamesBeyondLatin1) / sizeof(kUsualNamesBeyondLatin1[0]));
 
 }}  // namespace vern::resources
 ''')
