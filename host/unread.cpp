@@ -143,9 +143,11 @@ bool hasUnnamedLetters(OvoObj font) {
 // program, which is not read, would tell.
 bool mayHaveRightLetters(OvoObj font) { return hasCompactProgram(font); }
 
+bool isComposite(OvoObj font) { return hasName(font, "Subtype", "Type0"); }
+
 // What is lost of the font, the letters that only its ToUnicode map gives if asked.
 std::string unreadFontParts(OvoObj font, bool tellOfLetters) {
-    if (hasName(font, "Subtype", "Type0")) {
+    if (isComposite(font)) {
         return "is a composite (Type 0) font, which is not read: its text is drawn and copied as single-byte Latin "
                "letters, and is likely to be wrong";
     }
@@ -585,7 +587,9 @@ bool UnreadParts::mayTellOfLetters(const std::string& key, OvoObj font) const {
 void UnreadParts::inspectFont(const std::string& key, OvoObj font, const Warn& warn) {
     const std::string what = untoldLossOf(key, font);
     if (what.empty()) return;
-    if (mayTellOfLetters(key, font)) told_.insert(misspelledKey(libraryNameOf(key, font)));
+    // What is told of a composite font says that its words are wrong, as the library's word of the glyphs that it
+    // cannot spell would say again.
+    if (mayTellOfLetters(key, font) || isComposite(font)) told_.insert(misspelledKey(libraryNameOf(key, font)));
     told_.insert(identityOf(font, "Font", key));
     // A stand-in draws a compact program, as this says: the library's own word of that stand-in is not repeated.
     if (const OvoObj base = entryOf(font, "BaseFont"); hasCompactProgram(font) && isA(base, OvoName))

@@ -685,6 +685,17 @@ TEST(PrintTest, ACompositeFontsStandInIsPrintedAsTheScreenDrawsIt) {
     for (const std::string& pdf : {readDocument("composite-codes.pdf"), substituted, readDocument("composite.pdf")})
         expectOnEveryPrinter(pdf, sheetsOf(runVern("render -o -", pdf).out));
     EXPECT_EQ(runVern("text", substituted).out, "&H¼†AZé\n\f");
+
+    // Its warning says that its words are wrong, as the word of the bytes that have no letter would say again.
+    std::string everyByte;
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    for (int byte = 1; byte < 256; ++byte) everyByte.append({kDigits[byte >> 4], kDigits[byte & 15]});
+    const Outcome unlettered = runVern(
+        "text",
+        document("BT /W 24 Tf 10 60 Td <" + everyByte + "> Tj ET",
+                 "/Font << /W << /Subtype /Type0 /BaseFont /Wide /Encoding /Identity-H /DescendantFonts [] >> >>"));
+    EXPECT_NE(unlettered.err.find("is a composite (Type 0) font"), std::string::npos) << unlettered.err;
+    EXPECT_EQ(unlettered.err.find("no letters in the text's character set"), std::string::npos) << unlettered.err;
 }
 
 // A Type 3 font's encoding may be a text encoding by name, or a base that /Differences change or leave alone.
