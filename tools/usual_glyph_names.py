@@ -5,6 +5,7 @@ for the others (Cyrillic, Hebrew, Arabic, ...) the full glyph list gives the nam
 those the "afii" one, which is what the fonts of that age, the URW ones among them, call the glyph. fontTools ships
 both lists. A glyph name that spells a character's number stands for the glyph of that name. Run it from the
 project's root with Debian's python3 when fontTools brings newer lists."""
+import subprocess
 from collections import defaultdict
 
 from fontTools import agl
@@ -79,3 +80,5 @@ static_assert(sizeof(kUsualNamesByName) / sizeof(kUsualNamesByName[0]) ==
 
 }}  // namespace vern::resources
 ''')
+# The project's own layout, as for every other source.
+subprocess.run(['clang-format', '-i', 'resources/usual_glyph_names.h'], check=True)
