@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -54,7 +55,9 @@ private:
     struct InForce {
         std::array<int32_t, kStateEntries> setBy;  // the index in states_ of the state whose entry is in force
         uint8_t textMode = 0;
-        auto operator<=>(const InForce&) const = default;
+        bool operator<(const InForce& other) const {
+            return std::tie(setBy, textMode) < std::tie(other.setBy, other.textMode);
+        }
     };
 
     void follow(const ContentNames& names, OvoObj resources, InForce now, int depth);
