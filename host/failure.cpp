@@ -31,7 +31,7 @@ constexpr std::string_view kOutputSuffix = "-uncompressed.pdf";
 // being read as an option.
 std::string forShell(const std::string& path) {
     const auto isPlain = [](char c) { return std::isalnum(uint8_t(c)) || (c != 0 && std::strchr("_-+.,/:=@%", c)); };
-    const std::string safe = path.starts_with('-') ? "./" + path : path;
+    std::string safe = path.starts_with('-') ? "./" + path : path;
     if (!safe.empty() && std::ranges::all_of(safe, isPlain)) return safe;
     std::string quoted = "'";
     for (const char c : safe) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -167,9 +167,9 @@ std::string flateIsUnsupported(const std::string& path) {
 }
 
 std::string explain(KSErrorCode code, const std::string& path, const std::string& detail) {
-    const std::string sentence = code == kObjectErrorBadJpeg
-                                     ? jpegSentence(detail)
-                                     : sentenceFor(code) + (detail.empty() ? "" : " (" + detail + ")");
+    std::string sentence = code == kObjectErrorBadJpeg
+                               ? jpegSentence(detail)
+                               : sentenceFor(code) + (detail.empty() ? "" : " (" + detail + ")");
     // Where the library does not say which filter or structure it stopped at, the file's own words must.
     if (mayMeanFlate(code) && lacksFlate(path, code, detail)) {
         // The cure names Flate, which the library may have named too.
