@@ -675,14 +675,16 @@ TEST(PrintTest, AnEmbeddedProgramKeepsItsOwnGlyphsWhereWinAnsiEncodingHasFillers
 }
 
 // cairo puts letters beyond the host's codes in a composite font (make_composite_codes.sh), whose codes pass 128 as
-// those of browsers' pages do; an installed face of its name stands in. A font of a name that none has gets a
+// those of browsers' pages do, and a browser's own page has such codes among those of Latin letters
+// (make_composite_browser.sh); an installed face of its name stands in. A font of a name that none has gets a
 // substitute. Neither is read: each byte is taken for a letter of the host's character set, on paper as on the screen,
 // and in words. The codes of composite.pdf lie below 128, and were printed alike before.
 TEST(PrintTest, ACompositeFontsStandInIsPrintedAsTheScreenDrawsIt) {
     const std::string substituted =
         document("BT /W 24 Tf 10 60 Td <2648BC86415AE9> Tj ET",
                  "/Font << /W << /Subtype /Type0 /BaseFont /Wide /Encoding /Identity-H /DescendantFonts [] >> >>");
-    for (const std::string& pdf : {readDocument("composite-codes.pdf"), substituted, readDocument("composite.pdf")})
+    for (const std::string& pdf : {readDocument("composite-codes.pdf"), readDocument("composite-browser.pdf"),
+                                   substituted, readDocument("composite.pdf")})
         expectOnEveryPrinter(pdf, sheetsOf(runVern("render -o -", pdf).out));
     EXPECT_EQ(runVern("text", substituted).out, "&H¼†AZé\n\f");
 
