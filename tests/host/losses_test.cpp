@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "tests/common/pdf_builder.h"
 #include "tests/common/qpdf.h"
 #include "tests/host/run_vern.h"
+#include "tests/host/sheets.h"
 
 namespace vern::test {
 namespace {
@@ -332,27 +332,24 @@ TEST(Losses, AreToldOnThePageThatHasThemWithTheirCause) {
     }
 }
 
-// A picture in PPM, as vern and pdftoppm write them, as the mean colour of each square cell of it, so that two
-// renderers' different smoothing of an edge counts for little and a colour painted differently over an area for much.
+// A picture as the mean colour of each square cell of it, so that two renderers' different smoothing of an edge counts
+// for little and a colour painted differently over an area for much.
 constexpr int kCell = 8;
 struct Cells {
     int across = 0, down = 0;
     std::vector<int> rgb;  // the sums of each cell's samples
 };
 Cells cellsOf(const std::string& ppm) {
-    std::istringstream header(ppm);
-    std::string magic;
-    int width = 0, height = 0, maximum = 0;
-    header >> magic >> width >> height >> maximum;
-    const size_t start = size_t(header.tellg()) + 1;
-    if (magic != "P6" || ppm.size() < start + size_t(width) * height * 3) return {};
-    Cells cells{width / kCell, height / kCell, {}};
+    const std::vector<Sheet> sheets = sheetsOf(ppm);
+    if (sheets.size() != 1) return {};
+    const Sheet& sheet = sheets.front();
+    Cells cells{sheet.width / kCell, sheet.height / kCell, {}};
     cells.rgb.resize(size_t(cells.across) * cells.down * 3);
     for (int y = 0; y < cells.down * kCell; ++y) {
         for (int x = 0; x < cells.across * kCell; ++x) {
             for (int channel = 0; channel < 3; ++channel) {
                 cells.rgb[(size_t(y / kCell) * cells.across + x / kCell) * 3 + channel] +=
-                    uint8_t(ppm[start + (size_t(y) * width + x) * 3 + channel]);
+                    uint8_t(sheet.pixels[(size_t(y) * sheet.width + x) * 3 + channel]);
             }
         }
     }

@@ -11,36 +11,13 @@
 #include "tests/common/truetype_fonts.h"
 #include "tests/common/type1_fonts.h"
 #include "tests/host/run_vern.h"
+#include "tests/host/sheets.h"
 
 namespace vern::test {
 namespace {
 
 using namespace std::string_literals;
 using testing::HasSubstr;
-
-struct Sheet {
-    int width = 0, height = 0;
-    std::string pixels;
-
-    bool operator==(const Sheet&) const = default;
-};
-
-std::vector<Sheet> sheetsOf(const std::string& pictures) {
-    std::vector<Sheet> sheets;
-    std::istringstream in(pictures);
-    for (std::string word; in >> word;) {
-        if (word != "P6") {
-            ADD_FAILURE() << "the printer says: " << pictures.substr(pictures.find(word), 600);
-            break;
-        }
-        if ((in >> std::ws).peek() == '#') std::getline(in, word);
-        Sheet& sheet = sheets.emplace_back();
-        (in >> sheet.width >> sheet.height >> word).get();
-        sheet.pixels.resize(size_t(3 * sheet.width * sheet.height));
-        in.read(sheet.pixels.data(), std::streamsize(sheet.pixels.size()));
-    }
-    return sheets;
-}
 
 std::vector<Sheet> ghostscript(const std::string& input, int dpi = 144) {
     const ScratchDirectory folder;
@@ -104,6 +81,21 @@ void expectOnEveryPrinter(const std::string& pdf, const std::vector<Sheet>& expe
         EXPECT_EQ(std::count_if(job.begin(), job.end(), [](char c) { return c & 0x80; }), 0);
         expectAlike(ghostscript(printer + job), expected, tolerance);
     }
+}
+
+struct Drawing {
+    Outcome drawn;
+    std::vector<Sheet> screen;
+};
+
+// Draws the document, and expects Ghostscript to paint what the screen shows from the file itself and from each job
+// that vern writes of it.
+Drawing expectAlikeEverywhere(const std::string& pdf) {
+    Drawing drawing{runVern("render -o -", pdf), {}};
+    drawing.screen = sheetsOf(drawing.drawn.out);
+    expectAlike(drawing.screen, ghostscript(pdf));
+    expectOnEveryPrinter(pdf, drawing.screen);
+    return drawing;
 }
 
 std::string form(const std::string& content, const std::string& entries = "") {
@@ -493,11 +485,7 @@ TEST(PrintTest, AType1ProgramIsPrintedWhereverItsTrailerIsCounted) {
 // and from 0xF001. Nothing is to be blamed on the system's fonts.
 TEST(PrintTest, ASymbolicTrueTypeSubsetWithAnEncodingShowsItsGlyphs) {
     const std::string pdf = readDocument("symbolic-truetype.pdf");
-    const Outcome drawn = runVern("render -o -", pdf);
-    EXPECT_EQ(drawn.err, "");
-    const std::vector<Sheet> screen = sheetsOf(drawn.out);
-    expectAlike(screen, ghostscript(pdf));
-    expectOnEveryPrinter(pdf, screen);
+    EXPECT_EQ(expectAlikeEverywhere(pdf).drawn.err, "");
     EXPECT_EQ(runVern("text", pdf).out, "Vern\nVern\n\f");
 }
 
@@ -521,11 +509,7 @@ TEST(PrintTest, ANameWithEscapesIsTheNameThatTheyMean) {
 // Scribus embeds a TrueType font whole, under /Differences that name each glyph by its character's number.
 TEST(PrintTest, GlyphsNamedByTheirCharactersNumbersAreReadAsTheirCharacters) {
     const std::string pdf = readDocument("numbered-glyph-names.pdf");
-    const Outcome drawn = runVern("render -o -", pdf);
-    EXPECT_EQ(drawn.err, "");
-    const std::vector<Sheet> screen = sheetsOf(drawn.out);
-    expectAlike(screen, ghostscript(pdf));
-    expectOnEveryPrinter(pdf, screen);
+    EXPECT_EQ(expectAlikeEverywhere(pdf).drawn.err, "");
     EXPECT_EQ(runVern("text", pdf).out, "Hello Wörld – AErø\n\f");
     const Outcome found = runVern("find in.pdf 'Wörld' #", pdf);
     EXPECT_EQ(found.err, "");
@@ -538,11 +522,7 @@ TEST(PrintTest, GlyphsNamedByTheirCharactersNumbersAreReadAsTheirCharacters) {
 // words say that they cannot spell them.
 TEST(PrintTest, NumberedNamesOfLettersBeyondTheHostsCodesAreDrawn) {
     const std::string pdf = readDocument("numbered-glyph-names-beyond-latin.pdf");
-    const Outcome drawn = runVern("render -o -", pdf);
-    EXPECT_EQ(drawn.err, "");
-    const std::vector<Sheet> screen = sheetsOf(drawn.out);
-    expectAlike(screen, ghostscript(pdf));
-    expectOnEveryPrinter(pdf, screen);
+    EXPECT_EQ(expectAlikeEverywhere(pdf).drawn.err, "");
     const Outcome words = runVern("text", pdf);
     EXPECT_EQ(words.out, "Zazólc gesla jazn –\n:<;\n\f");
     EXPECT_NE(words.err.find("so its words are copied and found as the wrong letters (BeyondSans)"), words.err.npos)
@@ -668,9 +648,7 @@ TEST(PrintTest, ACodeThatFallsToAGlyphThatInksIsDrawnWhereverItStands) {
 TEST(PrintTest, AnEmbeddedProgramKeepsItsOwnGlyphsWhereWinAnsiEncodingHasFillers) {
     for (const char* name : {"euro-type1.pdf", "euro-truetype.pdf"}) {
         const std::string pdf = readDocument(name);
-        const std::vector<Sheet> screen = sheetsOf(runVern("render -o -", pdf).out);
-        expectAlike(screen, ghostscript(pdf));
-        expectOnEveryPrinter(pdf, screen);
+        expectAlikeEverywhere(pdf);
     }
 }
 
@@ -712,9 +690,7 @@ TEST(PrintTest, AType3FontFindsTheGlyphsOfItsBaseEncoding) {
                                       type3("<< /BaseEncoding /WinAnsiEncoding /Differences [200 /b] >>"),
                                       PdfBuilder::stream("", "12 0 0 0 10 10 d1 0 0 10 10 re f"),
                                       PdfBuilder::stream("", "12 0 0 0 10 10 d1 0 0 m 10 0 l 5 10 l f")});
-    const std::vector<Sheet> screen = sheetsOf(runVern("render -o -", pdf).out);
-    expectAlike(screen, ghostscript(pdf));
-    expectOnEveryPrinter(pdf, screen);
+    expectAlikeEverywhere(pdf);
     EXPECT_EQ(runVern("text", pdf).out, "ab\nab\nab\n\f");
 }
 
